@@ -1,0 +1,91 @@
+#pragma once
+
+// Status codes. B_OK is 0, every error is negative; the values are our own.
+// Errors that come from the system are turned into these by
+// vn_status_from_errno() (storage kit).
+
+#include <climits>
+
+#define VN_ERROR_BASE (INT_MIN)
+
+enum {
+	B_OK = 0,
+	B_NO_ERROR = 0,
+	B_ERROR = -1,
+
+	// General errors.
+	B_NO_MEMORY = VN_ERROR_BASE,
+	B_IO_ERROR,
+	B_PERMISSION_DENIED,
+	B_BAD_INDEX,
+	B_BAD_TYPE,
+	B_BAD_VALUE,
+	B_MISMATCHED_VALUES,
+	B_NAME_NOT_FOUND,
+	B_NAME_IN_USE,
+	B_TIMED_OUT,
+	B_INTERRUPTED,
+	B_WOULD_BLOCK,
+	B_CANCELED,
+	B_NO_INIT,
+	B_BUSY,
+	B_NOT_ALLOWED,
+	B_BAD_DATA,
+	B_DONT_DO_THAT,
+	B_UNSUPPORTED,
+	B_BUFFER_OVERFLOW,
+
+	// Kernel errors.
+	B_BAD_THREAD_ID = VN_ERROR_BASE + 0x1000,
+	B_BAD_THREAD_STATE,
+	B_BAD_TEAM_ID,
+	B_BAD_PORT_ID,
+	B_BAD_SEM_ID,
+	B_NO_MORE_THREADS,
+
+	// Application kit errors.
+	B_BAD_REPLY = VN_ERROR_BASE + 0x2000,
+	B_DUPLICATE_REPLY,
+	B_MESSAGE_TO_SELF,
+	B_BAD_HANDLER,
+	B_ALREADY_RUNNING,
+	B_LAUNCH_FAILED,
+	B_AMBIGUOUS_APP_LAUNCH,
+	B_UNKNOWN_MIME_TYPE,
+	B_BAD_SCRIPT_SYNTAX,
+	B_LAUNCH_FAILED_NO_RESOLVE_LINK,
+	B_LAUNCH_FAILED_EXECUTABLE,
+	B_LAUNCH_FAILED_APP_NOT_FOUND,
+	B_LAUNCH_FAILED_APP_IN_TRASH,
+	B_LAUNCH_FAILED_NO_PREFERRED_APP,
+	B_LAUNCH_FAILED_FILES_APP_NOT_FOUND,
+	B_BAD_MIME_SNIFFER_RULE,
+
+	// Storage kit and file system errors.
+	B_FILE_ERROR = VN_ERROR_BASE + 0x3000,
+	B_FILE_NOT_FOUND,
+	B_FILE_EXISTS,
+	B_ENTRY_NOT_FOUND,
+	B_NAME_TOO_LONG,
+	B_NOT_A_DIRECTORY,
+	B_DIRECTORY_NOT_EMPTY,
+	B_DEVICE_FULL,
+	B_READ_ONLY_DEVICE,
+	B_IS_A_DIRECTORY,
+	B_NO_MORE_FDS,
+	B_CROSS_DEVICE_LINK,
+	B_LINK_LIMIT,
+	B_BUSTED_PIPE,
+	B_UNSUPPORTED_FILE_SYSTEM,
+	B_FILE_TOO_LARGE,
+
+	// Media and translation errors.
+	B_NO_TRANSLATOR = VN_ERROR_BASE + 0x4000,
+	B_ILLEGAL_DATA,
+	B_MEDIA_BAD_FORMAT,
+
+	B_NOT_SUPPORTED = B_UNSUPPORTED,
+};
+
+/// A short English text for a status code (like strerror).
+const char* strerror_be(int status);
