@@ -1,0 +1,9 @@
+#include "LibEntryList.h"
+
+LibEntryList::LibEntryList()
+{
+}
+
+LibEntryList::~LibEntryList()
+{
+}

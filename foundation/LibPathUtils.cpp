@@ -1,0 +1,304 @@
+#include "LibPathUtils.h"
+
+#include <cstring>
+#include <dirent.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <AppFileInfo.h>
+#include <Desktop.h>
+#include <File.h>
+#include <FindDirectory.h>
+#include <Message.h>
+#include <Node.h>
+#include <NodeInfo.h>
+
+namespace {
+
+const char* kDirectoryType = "application/x-vnd.Be-directory";
+const char* kExecutableType = "application/x-vnd.Be-elfexecutable";
+const char* kFolderKind = "Folder";
+const char* kApplicationKind = "Be Application";
+const char* kSymLinkKind = "Symbolic Link";
+const char* kUnknownKind = "Unknown";
+
+const char* kOwnExecutable = "/proc/self/exe";
+
+// The real path of the running program.
+bool
+own_executable(std::string& path)
+{
+	char buffer[B_PATH_NAME_LENGTH];
+	ssize_t length = readlink(kOwnExecutable, buffer, sizeof(buffer) - 1);
+	if (length <= 0)
+		return false;
+	buffer[length] = '\0';
+	path = buffer;
+	return true;
+}
+
+bool
+copy_bounded(char* destination, const char* source, size_t size)
+{
+	if (destination == NULL || size == 0)
+		return false;
+	size_t length = strlen(source);
+	if (length >= size)
+		length = size - 1;
+	memcpy(destination, source, length);
+	destination[length] = '\0';
+	return true;
+}
+
+// The node's own size plus, when asked, the sizes of its attributes. The sum
+// wraps as a 32-bit number does, the way the stored sizes are kept.
+uint32
+node_size(const char* path, const struct stat& st, bool withAttributes)
+{
+	uint32 size = uint32(st.st_size);
+	// Linux keeps no user attributes on symbolic links, and a link is
+	// measured as itself.
+	if (!withAttributes || S_ISLNK(st.st_mode))
+		return size;
+	BNode node(path);
+	if (node.InitCheck() != B_OK)
+		return size;
+	char name[B_ATTR_NAME_LENGTH];
+	while (node.GetNextAttrName(name) == B_OK) {
+		attr_info info;
+		if (node.GetAttrInfo(name, &info) == B_OK)
+			size += uint32(info.size);
+	}
+	return size;
+}
+
+uint32
+entry_size(const std::string& path, bool withAttributes)
+{
+	struct stat st;
+	if (lstat(path.c_str(), &st) != 0)
+		return 0;
+	uint32 size = node_size(path.c_str(), st, withAttributes);
+	if (!S_ISDIR(st.st_mode))
+		return size;
+	DIR* folder = opendir(path.c_str());
+	if (folder == NULL)
+		return size;
+	while (struct dirent* entry = readdir(folder)) {
+		if (strcmp(entry->d_name, ".") == 0 || strcmp(entry->d_name, "..") == 0)
+			continue;
+		std::string child = path;
+		if (child.back() != '/')
+			child += '/';
+		child += entry->d_name;
+		size += entry_size(child, withAttributes);
+	}
+	closedir(folder);
+	return size;
+}
+
+} // namespace
+
+bool
+LibGetEntryRef(const char* path, entry_ref& ref)
+{
+	if (path == NULL || path[0] == '\0')
+		return false;
+	BEntry entry(path);
+	return entry.InitCheck() == B_OK && entry.GetRef(&ref) == B_OK;
+}
+
+bool
+LibGetFullPath(const entry_ref& ref, LibString& path)
+{
+	BPath full;
+	if (!LibGetFullPath(ref, full))
+		return false;
+	path = full.Path();
+	return true;
+}
+
+bool
+LibGetFullPath(const entry_ref& ref, BPath& path)
+{
+	return path.SetTo(&ref) == B_OK;
+}
+
+bool
+LibGetPath(const entry_ref& folder, const char* leaf, BPath& path)
+{
+	if (path.SetTo(&folder) != B_OK)
+		return false;
+	if (leaf == NULL || leaf[0] == '\0')
+		return true;
+	return path.Append(leaf) == B_OK;
+}
+
+entry_ref
+LibGetParentRef(const entry_ref& ref)
+{
+	entry_ref parentRef;
+	BEntry entry(&ref);
+	BEntry parent;
+	if (entry.InitCheck() != B_OK || entry.GetParent(&parent) != B_OK
+		|| parent.GetRef(&parentRef) != B_OK)
+		return entry_ref();
+	return parentRef;
+}
+
+bool
+LibGetParentPath(const char* path, LibString& parent)
+{
+	if (path == NULL || path[0] == '\0')
+		return false;
+	BPath child(path);
+	BPath folder;
+	if (child.InitCheck() != B_OK || child.GetParent(&folder) != B_OK)
+		return false;
+	parent = folder.Path();
+	return true;
+}
+
+bool
+LibGetChildName(const char* path, char* leaf)
+{
+	if (path == NULL || leaf == NULL)
+		return false;
+	std::string text = path;
+	while (text.size() > 1 && text.back() == '/')
+		text.pop_back();
+	size_t slash = text.find_last_of('/');
+	if (slash != std::string::npos && text.size() > 1)
+		text = text.substr(slash + 1);
+	return copy_bounded(leaf, text.c_str(), B_FILE_NAME_LENGTH);
+}
+
+bool
+LibGetWorkingDirectory(BPath& path)
+{
+	std::string executable;
+	if (!own_executable(executable))
+		return false;
+	BPath program(executable.c_str());
+	return program.InitCheck() == B_OK && program.GetParent(&path) == B_OK;
+}
+
+bool
+LibGetSettingsPath(LibString& path)
+{
+	BPath settings;
+	if (find_directory(B_USER_SETTINGS_DIRECTORY, &settings) != B_OK)
+		return false;
+	path = settings.Path();
+	return true;
+}
+
+bool
+LibGetSettingsPath(char* path, const int& size)
+{
+	BPath settings;
+	if (size <= 0 || find_directory(B_USER_SETTINGS_DIRECTORY, &settings) != B_OK)
+		return false;
+	return copy_bounded(path, settings.Path(), size_t(size));
+}
+
+int32
+LibGetFilePath(const BMessage* message, BPath& path)
+{
+	if (message == NULL)
+		return 0;
+	entry_ref folder;
+	const char* name = NULL;
+	if (message->FindRef("directory", &folder) != B_OK
+		|| message->FindString("name", &name) != B_OK || name == NULL)
+		return 0;
+	LibString leaf(name);
+	leaf.StripLeadingSpaces();
+	leaf.StripTrailingSpaces();
+	if (leaf.Length() == 0 || !LibGetPath(folder, leaf, path))
+		return 0;
+	return leaf.Length();
+}
+
+bool
+LibGetMimeType(const entry_ref& ref, char* type, bool describe)
+{
+	if (type == NULL)
+		return false;
+	BNode node(&ref);
+	BNodeInfo info(&node);
+	char found[B_MIME_TYPE_LENGTH];
+	bool hasType = node.InitCheck() == B_OK && info.InitCheck() == B_OK
+		&& info.GetType(found) == B_OK;
+	if (!describe) {
+		if (hasType)
+			copy_bounded(type, found, B_MIME_TYPE_LENGTH);
+		return hasType;
+	}
+	const char* kind = kUnknownKind;
+	if (hasType && strcmp(found, kDirectoryType) == 0)
+		kind = kFolderKind;
+	else if (hasType && strcmp(found, kExecutableType) == 0)
+		kind = kApplicationKind;
+	else if (node.InitCheck() == B_OK && node.IsSymLink())
+		kind = kSymLinkKind;
+	copy_bounded(type, kind, B_MIME_TYPE_LENGTH);
+	return hasType;
+}
+
+bool
+LibSetMimeType(const char* path, const char* type)
+{
+	if (path == NULL || type == NULL)
+		return false;
+	BNode node(path);
+	BNodeInfo info(&node);
+	return node.InitCheck() == B_OK && info.InitCheck() == B_OK && info.SetType(type) == B_OK;
+}
+
+bool
+LibSetFileType(const char* path, const char* type, const char* preferredApp)
+{
+	char signature[B_MIME_TYPE_LENGTH];
+	if (preferredApp == NULL) {
+		// The running program's signature is kept in its executable.
+		std::string executable;
+		if (!own_executable(executable))
+			return false;
+		BFile program(executable.c_str(), B_READ_ONLY);
+		BAppFileInfo appInfo(&program);
+		if (appInfo.InitCheck() != B_OK || appInfo.GetSignature(signature) != B_OK)
+			return false;
+		preferredApp = signature;
+	}
+	if (!LibSetMimeType(path, type))
+		return false;
+	BNode node(path);
+	BNodeInfo info(&node);
+	return info.InitCheck() == B_OK && info.SetPreferredApp(preferredApp, B_OPEN) == B_OK;
+}
+
+int32
+LibEntrySize(const char* path, bool withAttributes)
+{
+	if (path == NULL || path[0] == '\0')
+		return 0;
+	return int32(entry_size(path, withAttributes));
+}
+
+bool
+LibOpenEntry(const char* path)
+{
+	if (path == NULL || access(path, F_OK) != 0)
+		return false;
+	return vn_desktop_open(path) == B_OK;
+}
+
+bool
+LibInfoEntry(const char* path)
+{
+	if (path == NULL || access(path, F_OK) != 0)
+		return false;
+	return vn_desktop_show_info_path(path) == B_OK;
+}

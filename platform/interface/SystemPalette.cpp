@@ -1,0 +1,73 @@
+// The system colour map of 8-bit (B_CMAP8) pixels, our own 256 colours:
+//   0 - 31    a grey ramp, index i = (8 i, 8 i, 8 i) (0x1b is the panel grey 216)
+//   32 - 247  a 6 x 6 x 6 colour cube, 32 + 36 r + 6 g + b, levels 0, 51, ..., 255
+//   248 - 254 a few desktop colours (focus blue, folder yellow, tip yellow, dark tones)
+//   255       B_TRANSPARENT_MAGIC_CMAP8 (0x77, 0x74, 0x77, alpha 0)
+// The inverse table maps every 15-bit colour to its nearest opaque entry.
+
+#include <GraphicsDefs.h>
+
+#include <mutex>
+
+namespace {
+
+color_map sMap;
+std::once_flag sOnce;
+
+void
+BuildMap()
+{
+	sMap.id = 0;
+	for (int i = 0; i < 32; i++)
+		sMap.color_list[i] = make_color(uint8(i * 8), uint8(i * 8), uint8(i * 8));
+	static const uint8 kLevels[6] = { 0, 51, 102, 153, 204, 255 };
+	for (int r = 0; r < 6; r++) {
+		for (int g = 0; g < 6; g++) {
+			for (int b = 0; b < 6; b++)
+				sMap.color_list[32 + r * 36 + g * 6 + b] = make_color(kLevels[r], kLevels[g], kLevels[b]);
+		}
+	}
+	sMap.color_list[248] = make_color(0, 0, 229);
+	sMap.color_list[249] = make_color(255, 203, 0);
+	sMap.color_list[250] = make_color(255, 255, 208);
+	sMap.color_list[251] = make_color(0, 0, 128);
+	sMap.color_list[252] = make_color(128, 0, 0);
+	sMap.color_list[253] = make_color(0, 128, 0);
+	sMap.color_list[254] = make_color(128, 128, 0);
+	sMap.color_list[255] = make_color(0x77, 0x74, 0x77, 0);
+
+	for (int c = 0; c < 32768; c++) {
+		int r = (c >> 10) & 31, g = (c >> 5) & 31, b = c & 31;
+		r = (r << 3) | (r >> 2);
+		g = (g << 3) | (g >> 2);
+		b = (b << 3) | (b >> 2);
+		int best = 0;
+		int bestDistance = 1 << 30;
+		for (int i = 0; i < 255; i++) {
+			const rgb_color& p = sMap.color_list[i];
+			int dr = r - p.red, dg = g - p.green, db = b - p.blue;
+			int d = dr * dr + dg * dg + db * db;
+			if (d < bestDistance) {
+				bestDistance = d;
+				best = i;
+				if (d == 0)
+					break;
+			}
+		}
+		sMap.index_map[c] = uint8(best);
+	}
+	for (int i = 0; i < 256; i++) {
+		const rgb_color& p = sMap.color_list[i];
+		int c = ((255 - p.red) >> 3) << 10 | ((255 - p.green) >> 3) << 5 | ((255 - p.blue) >> 3);
+		sMap.inversion_map[i] = i == 255 ? uint8(255) : sMap.index_map[c];
+	}
+}
+
+} // namespace
+
+const color_map*
+system_colors()
+{
+	std::call_once(sOnce, BuildMap);
+	return &sMap;
+}

@@ -1,0 +1,168 @@
+// The display connection and the program-wide GUI state: the Qt
+// application object, the window list, the modifier keys and the message
+// being dragged.
+
+#include <QApplication>
+#include <QFile>
+#include <QString>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include <EventLoop.h>
+#include <GuiPrivate.h>
+#include <InterfaceDefs.h>
+#include <Message.h>
+#include <Messenger.h>
+#include <View.h>
+#include <Window.h>
+
+#include "QtEventLoop.h"
+
+namespace vn_gui {
+
+namespace {
+
+std::mutex sWindowsLock;
+std::vector<BWindow*> sWindows;
+std::atomic<uint32> sModifiers { 0 };
+
+struct DragState {
+	BMessage* message = nullptr;
+	BPoint offset;
+	BMessenger source;
+};
+DragState sDrag;
+
+std::string
+ProgramName()
+{
+	QFile comm(QStringLiteral("/proc/self/comm"));
+	if (comm.open(QIODevice::ReadOnly)) {
+		QByteArray name = comm.readAll().trimmed();
+		if (!name.isEmpty())
+			return name.toStdString();
+	}
+	return "varnook";
+}
+
+} // namespace
+
+bool
+EnsureDisplay()
+{
+	if (QCoreApplication::instance() != nullptr)
+		return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+	// Qt keeps references to argc and argv for the application's life.
+	static int argc = 1;
+	static std::string name = ProgramName();
+	static char* argv[] = { name.data(), nullptr };
+	QApplication* app = new QApplication(argc, argv);
+	app->setQuitOnLastWindowClosed(false);
+	// Our own rules decide about focus and Tab; the display only reports keys.
+	app->setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
+	return true;
+}
+
+void
+InstallQtEventLoop()
+{
+	static std::once_flag once;
+	std::call_once(once, [] {
+		if (EventLoop::CurrentFactory() == nullptr)
+			EventLoop::SetFactory(&QtEventLoop::Create);
+	});
+}
+
+// Linking the GUI library and creating a window or measuring a font makes
+// this file part of the program; from then on the application runs on the
+// display's events.
+namespace {
+struct Installer {
+	Installer() { InstallQtEventLoop(); }
+};
+Installer sInstaller;
+} // namespace
+
+void
+RegisterWindow(BWindow* window)
+{
+	std::lock_guard<std::mutex> guard(sWindowsLock);
+	sWindows.push_back(window);
+}
+
+void
+UnregisterWindow(BWindow* window)
+{
+	std::lock_guard<std::mutex> guard(sWindowsLock);
+	sWindows.erase(std::remove(sWindows.begin(), sWindows.end(), window), sWindows.end());
+}
+
+std::vector<BWindow*>
+AllWindows()
+{
+	std::lock_guard<std::mutex> guard(sWindowsLock);
+	return sWindows;
+}
+
+bool
+IsWindowAlive(BWindow* window)
+{
+	std::lock_guard<std::mutex> guard(sWindowsLock);
+	return std::find(sWindows.begin(), sWindows.end(), window) != sWindows.end();
+}
+
+const BMessage*
+CurrentDragMessage()
+{
+	return sDrag.message;
+}
+
+void
+BeginDrag(BView* source, BMessage* message, BPoint offset)
+{
+	CancelDrag();
+	sDrag.message = message;
+	sDrag.offset = offset;
+	sDrag.source = source != nullptr ? BMessenger(source) : BMessenger();
+}
+
+void
+DeliverDrop(BWindow* window, BView* target, BPoint screenPoint)
+{
+	BMessage* message = sDrag.message;
+	BPoint offset = sDrag.offset;
+	sDrag.message = nullptr;
+	if (message == nullptr || window == nullptr)
+		return;
+	message->vn_SetDropped(screenPoint, offset);
+	BHandler* handler = target != nullptr ? static_cast<BHandler*>(target) : window;
+	// A drop the window cannot take any more is dropped on the floor.
+	(void)window->PostMessage(message, handler);
+	delete message;
+}
+
+void
+CancelDrag()
+{
+	delete sDrag.message;
+	sDrag.message = nullptr;
+}
+
+void
+SetCurrentModifiers(uint32 modifiers)
+{
+	sModifiers = modifiers;
+}
+
+} // namespace vn_gui
+
+uint32
+modifiers()
+{
+	return vn_gui::sModifiers.load();
+}
