@@ -13,12 +13,11 @@ const char* const kRenamedSuffix = " Renamed";
 
 } // namespace
 
-CustomFolders::CustomFolders() {}
+CustomFolders::CustomFolders() { }
 
-CustomFolders::~CustomFolders() {}
+CustomFolders::~CustomFolders() { }
 
-void
-CustomFolders::AddStartUpFolder()
+void CustomFolders::AddStartUpFolder()
 {
 	CustomFolder* folder = new (std::nothrow) CustomFolder(kStartUpName);
 	if (folder == NULL)
@@ -30,14 +29,12 @@ CustomFolders::AddStartUpFolder()
 	Insert(folder);
 }
 
-bool
-CustomFolders::IsCustom(const char* name)
+bool CustomFolders::IsCustom(const char* name)
 {
 	return Find(name) != NULL;
 }
 
-CustomFolder*
-CustomFolders::Find(const char* name)
+CustomFolder* CustomFolders::Find(const char* name)
 {
 	if (name == NULL)
 		return NULL;
@@ -45,8 +42,7 @@ CustomFolders::Find(const char* name)
 	return Get(&key);
 }
 
-int32
-CustomFolders::CountCommonCustom()
+int32 CustomFolders::CountCommonCustom()
 {
 	int32 count = 0;
 	for (CustomFolder* folder = First(); folder != NULL; folder = Next()) {
@@ -56,8 +52,7 @@ CustomFolders::CountCommonCustom()
 	return count;
 }
 
-status_t
-CustomFolders::WritePref(BMessage& message, bool own)
+status_t CustomFolders::WritePref(BMessage& message, bool own)
 {
 	int32 count = 0;
 	for (CustomFolder* folder = First(); folder != NULL; folder = Next()) {
@@ -75,8 +70,7 @@ CustomFolders::WritePref(BMessage& message, bool own)
 	return status;
 }
 
-void
-CustomFolders::ReadPref(const BMessage& message, bool own)
+void CustomFolders::ReadPref(const BMessage& message, bool own)
 {
 	int32 count = 0;
 	if (message.FindInt32(kQuantityField, 0, &count) != B_OK || count <= 0)
@@ -103,8 +97,7 @@ CustomFolders::ReadPref(const BMessage& message, bool own)
 	}
 }
 
-CustomFolders::RequestResult
-CustomFolders::ApplyRequest(const BMessage& request)
+CustomFolders::RequestResult CustomFolders::ApplyRequest(const BMessage& request)
 {
 	CustomFolder folder;
 	folder.SetName(request.GetString("name", ""));
@@ -138,8 +131,7 @@ CustomFolders::ApplyRequest(const BMessage& request)
 	return Add(folder) ? kListChanged : kListUnchanged;
 }
 
-bool
-CustomFolders::RemoveFolder(const char* name)
+bool CustomFolders::RemoveFolder(const char* name)
 {
 	if (name == NULL)
 		return false;
@@ -147,8 +139,7 @@ CustomFolders::RemoveFolder(const char* name)
 	return Remove(&key, false);
 }
 
-void
-CustomFolders::PrintToStream()
+void CustomFolders::PrintToStream()
 {
 	for (CustomFolder* folder = First(); folder != NULL; folder = Next())
 		folder->PrintToStream();

@@ -16,7 +16,8 @@ class BMessage;
 
 class CustomFolders : public LinkList<CustomFolder> {
 public:
-	/// Add or change a definition: "add", "name", "orig_name", "parent", "sub", "replace", "special".
+	/// Add or change a definition: "add", "name", "orig_name", "parent", "sub", "replace",
+	/// "special".
 	static constexpr uint32 kAddRequest = 'cdad';
 	/// Remove a definition: "name".
 	static constexpr uint32 kRemoveRequest = 'dlrm';
@@ -27,7 +28,7 @@ public:
 	static constexpr const char* kUserSelectedName = "User Selected";
 	/// Shown when a request uses that name (the name fills %s).
 	static constexpr const char* kReservedNameError
-		= "You may not have a custom destination named '%s'";
+	    = "You may not have a custom destination named '%s'";
 
 	enum RequestResult {
 		kListChanged, ///< refresh the windows and write the preferences

@@ -3,45 +3,41 @@
 #include <cstdio>
 
 GroupContext::GroupContext()
-	: fUid(0)
+    : fUid(0)
 {
 }
 
 GroupContext::GroupContext(const char* name)
-	: fName(name)
-	, fUid(0)
+    : fName(name)
+    , fUid(0)
 {
 }
 
 GroupContext::GroupContext(const GroupContext& other)
-	: fName(other.fName)
-	, fUid(other.fUid)
-	, fDescription(other.fDescription)
+    : fName(other.fName)
+    , fUid(other.fUid)
+    , fDescription(other.fDescription)
 {
 }
 
-GroupContext::~GroupContext() {}
+GroupContext::~GroupContext() { }
 
-void
-GroupContext::SetName(const char* name)
+void GroupContext::SetName(const char* name)
 {
 	fName = name != NULL ? name : "";
 }
 
-void
-GroupContext::SetUid(const int32& uid)
+void GroupContext::SetUid(const int32& uid)
 {
 	fUid = uid;
 }
 
-void
-GroupContext::SetDescription(const char* description)
+void GroupContext::SetDescription(const char* description)
 {
 	fDescription = description != NULL ? description : "";
 }
 
-GroupContext&
-GroupContext::operator=(const GroupContext& other)
+GroupContext& GroupContext::operator=(const GroupContext& other)
 {
 	if (&other != this) {
 		fName = other.fName;
@@ -51,15 +47,13 @@ GroupContext::operator=(const GroupContext& other)
 	return *this;
 }
 
-bool
-GroupContext::operator==(const GroupContext& other) const
+bool GroupContext::operator==(const GroupContext& other) const
 {
 	return fName == other.fName;
 }
 
-void
-GroupContext::PrintToStream() const
+void GroupContext::PrintToStream() const
 {
 	fprintf(stderr, "GroupContext: %ld) name %s, desc (%s)\n", long(fUid), (const char*)fName,
-		(const char*)fDescription);
+	    (const char*)fDescription);
 }

@@ -9,18 +9,17 @@ const char* const kGroupNameField = "group_name";
 const char* const kGroupDescriptionField = "group_description";
 
 const char* const kNoGroupsError
-	= "At least one group needs to be defined. Please do so before creating installer.";
+    = "At least one group needs to be defined. Please do so before creating installer.";
 const char* const kFirstGroupEmptyError
-	= "The first group needs to have at least one file selected. The first group is the "
-	  "default group to be selected in the installer. Please select a file for the first "
-	  "group or re-order the groups.";
+    = "The first group needs to have at least one file selected. The first group is the "
+      "default group to be selected in the installer. Please select a file for the first "
+      "group or re-order the groups.";
 
-GroupContextList::GroupContextList() {}
+GroupContextList::GroupContextList() { }
 
-GroupContextList::~GroupContextList() {}
+GroupContextList::~GroupContextList() { }
 
-status_t
-GroupContextList::Write(BMessage& message)
+status_t GroupContextList::Write(BMessage& message)
 {
 	for (Node* node = fFirst; node != NULL; node = node->Next()) {
 		GroupContext* group = node->Element();
@@ -33,8 +32,7 @@ GroupContextList::Write(BMessage& message)
 	return B_OK;
 }
 
-void
-GroupContextList::Read(const BMessage& message)
+void GroupContextList::Read(const BMessage& message)
 {
 	Clear();
 	for (int32 index = 0; message.HasString(kGroupNameField, index); index++) {
@@ -51,8 +49,7 @@ GroupContextList::Read(const BMessage& message)
 	}
 }
 
-GroupContext*
-GroupContextList::FindContext(const int32& uid)
+GroupContext* GroupContextList::FindContext(const int32& uid)
 {
 	for (GroupContext* group = First(); group != NULL; group = Next()) {
 		if (group->Uid() == uid)
@@ -61,15 +58,13 @@ GroupContextList::FindContext(const int32& uid)
 	return NULL;
 }
 
-void
-GroupContextList::RemoveContext(const int32& uid)
+void GroupContextList::RemoveContext(const int32& uid)
 {
 	if (FindContext(uid) != NULL)
 		Remove();
 }
 
-int32
-GroupContextList::NextUid()
+int32 GroupContextList::NextUid()
 {
 	// One above the highest identifier in use, and never below the count,
 	// so that a list numbered 0 ... n-1 gets n and no identifier of a group
@@ -83,8 +78,7 @@ GroupContextList::NextUid()
 	return next;
 }
 
-bool
-GroupContextList::HasGroup(const char* name)
+bool GroupContextList::HasGroup(const char* name)
 {
 	for (Node* node = fFirst; node != NULL; node = node->Next()) {
 		if (node->Element()->Name() == name)
@@ -93,8 +87,7 @@ GroupContextList::HasGroup(const char* name)
 	return false;
 }
 
-bool
-GroupContextList::Add(const char* name)
+bool GroupContextList::Add(const char* name)
 {
 	if (name == NULL)
 		return false;
@@ -105,8 +98,7 @@ GroupContextList::Add(const char* name)
 	return Insert(group);
 }
 
-bool
-GroupContextList::RenameContext(const int32& uid, const char* name)
+bool GroupContextList::RenameContext(const int32& uid, const char* name)
 {
 	if (name == NULL)
 		return false;
@@ -122,23 +114,20 @@ GroupContextList::RenameContext(const int32& uid, const char* name)
 	return true;
 }
 
-void
-GroupContextList::SetDefault()
+void GroupContextList::SetDefault()
 {
 	Clear();
 	Add(kTypicalGroup);
 }
 
-void
-GroupContextList::AddDefaultGroups()
+void GroupContextList::AddDefaultGroups()
 {
 	Add(kTypicalGroup);
 	Add(kOptionalGroup);
 }
 
-group_check_result
-GroupContextList::CheckBeforeBuild(
-	const std::function<int32(const char*)>& countInGroup, const char** error)
+group_check_result GroupContextList::CheckBeforeBuild(
+    const std::function<int32(const char*)>& countInGroup, const char** error)
 {
 	group_check_result result = kGroupsReady;
 	if (fFirst == NULL)
@@ -146,15 +135,13 @@ GroupContextList::CheckBeforeBuild(
 	else if (countInGroup((const char*)fFirst->Element()->Name()) == 0)
 		result = kFirstGroupEmpty;
 	if (error != NULL) {
-		*error = result == kNoGroups
-			? kNoGroupsError
-			: (result == kFirstGroupEmpty ? kFirstGroupEmptyError : NULL);
+		*error = result == kNoGroups ? kNoGroupsError
+		                             : (result == kFirstGroupEmpty ? kFirstGroupEmptyError : NULL);
 	}
 	return result;
 }
 
-void
-GroupContextList::PrintToStream()
+void GroupContextList::PrintToStream()
 {
 	for (Node* node = fFirst; node != NULL; node = node->Next())
 		node->Element()->PrintToStream();

@@ -21,11 +21,7 @@ extern const char* const kNoGroupsError;
 extern const char* const kFirstGroupEmptyError;
 
 /// Outcome of GroupContextList::CheckBeforeBuild.
-enum group_check_result {
-	kGroupsReady = 0,
-	kNoGroups,
-	kFirstGroupEmpty
-};
+enum group_check_result { kGroupsReady = 0, kNoGroups, kFirstGroupEmpty };
 
 // The project's install groups in order; the first one is the group the
 // installer selects by default. Owns its groups. Written to and read from the
@@ -65,7 +61,7 @@ public:
 	/// the number of top-level files belonging to a group name. error
 	/// receives the text to show (NULL when the groups are ready).
 	group_check_result CheckBeforeBuild(
-		const std::function<int32(const char*)>& countInGroup, const char** error = NULL);
+	    const std::function<int32(const char*)>& countInGroup, const char** error = NULL);
 
 	void PrintToStream();
 };

@@ -11,24 +11,22 @@ const char kClose = '>';
 
 } // namespace
 
-TagString::TagString() {}
+TagString::TagString() { }
 
 TagString::TagString(const LibString& text)
-	: LibString(text)
+    : LibString(text)
 {
 }
 
-TagString::~TagString() {}
+TagString::~TagString() { }
 
-TagString&
-TagString::operator=(const LibString& text)
+TagString& TagString::operator=(const LibString& text)
 {
 	LibString::operator=(text);
 	return *this;
 }
 
-void
-TagString::Parse(const BMessage& values)
+void TagString::Parse(const BMessage& values)
 {
 	int32 start = -1;
 	int32 length = Length();
@@ -45,7 +43,7 @@ TagString::Parse(const BMessage& values)
 				name = Extract(nameStart, i - 1);
 			const char* value = NULL;
 			if (values.FindString(name, 0, &value) == B_OK
-				&& CanSubstitute(start, i, strlen(value))) {
+			    && CanSubstitute(start, i, strlen(value))) {
 				// Go on right after the value: its text is never scanned.
 				i = Substitute(start, i, value) + 1;
 				start = -1;
@@ -59,8 +57,7 @@ TagString::Parse(const BMessage& values)
 	}
 }
 
-int32
-TagString::Substitute(const int32& start, const int32& end, const char* value)
+int32 TagString::Substitute(const int32& start, const int32& end, const char* value)
 {
 	if (value == NULL)
 		value = "";
@@ -71,8 +68,7 @@ TagString::Substitute(const int32& start, const int32& end, const char* value)
 	return start + int32(valueLength) - 1;
 }
 
-bool
-TagString::CanSubstitute(const int32& start, const int32& end, const size_t& valueLength) const
+bool TagString::CanSubstitute(const int32& start, const int32& end, const size_t& valueLength) const
 {
 	int32 length = Length();
 	if (start < 0 || end < start || end + 1 >= length)

@@ -15,7 +15,7 @@
 
 class BMessage;
 
-enum LibWeekDay {
+enum LibWeekDay : int32 {
 	LIB_SUNDAY = 0,
 	LIB_MONDAY = 1,
 	LIB_TUESDAY = 2,
@@ -115,6 +115,7 @@ public:
 	static bool LeapYear(const int32& year);
 
 protected:
+	void MoveDayNumber(const int64& days);
 	void CorrectDate();
 	void DateToJulian();
 	void JulianToDate();

@@ -8,10 +8,10 @@
 
 namespace {
 
-const char* const kMonths[12] = {"january", "february", "march", "april", "may", "june", "july",
-	"august", "september", "october", "november", "december"};
+const char* const kMonths[12] = { "january", "february", "march", "april", "may", "june", "july",
+	"august", "september", "october", "november", "december" };
 const char* const kWeekDays[7]
-	= {"sunday", "monday", "tuesday", "wednesday", "thursday", "friday", "saturday"};
+    = { "sunday", "monday", "tuesday", "wednesday", "thursday", "friday", "saturday" };
 
 // Shortest abbreviation of a month or weekday name.
 const size_t kMinAbbreviation = 3;
@@ -49,21 +49,18 @@ struct Reading {
 	std::vector<Number> numbers;
 };
 
-bool
-IsDigit(char c)
+bool IsDigit(char c)
 {
 	return c >= '0' && c <= '9';
 }
 
-bool
-IsAlpha(char c)
+bool IsAlpha(char c)
 {
 	return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
 // The index of the name that word is, or abbreviates, in the table; -1.
-int
-FindName(const std::string& word, const char* const* names, int count)
+int FindName(const std::string& word, const char* const* names, int count)
 {
 	if (word.size() < kMinAbbreviation)
 		return -1;
@@ -76,8 +73,7 @@ FindName(const std::string& word, const char* const* names, int count)
 }
 
 // Reads a run of digits of 1 to maxDigits digits; false otherwise.
-bool
-ReadDigits(const std::string& text, size_t& position, int maxDigits, int32& value, int& digits)
+bool ReadDigits(const std::string& text, size_t& position, int maxDigits, int32& value, int& digits)
 {
 	value = 0;
 	digits = 0;
@@ -91,12 +87,11 @@ ReadDigits(const std::string& text, size_t& position, int maxDigits, int32& valu
 }
 
 // Splits at the separator into digit fields; false for an empty or overlong field.
-bool
-SplitFields(const std::string& core, char separator, std::vector<Number>& fields)
+bool SplitFields(const std::string& core, char separator, std::vector<Number>& fields)
 {
 	size_t position = 0;
 	while (true) {
-		Number field = {0, 0, false};
+		Number field = { 0, 0, false };
 		if (!ReadDigits(core, position, 4, field.value, field.digits))
 			return false;
 		fields.push_back(field);
@@ -109,8 +104,7 @@ SplitFields(const std::string& core, char separator, std::vector<Number>& fields
 }
 
 // A two-digit year: 00-50 lie in the 2000s, 51-99 in the 1900s.
-int32
-FullYear(const Number& year)
+int32 FullYear(const Number& year)
 {
 	if (year.digits == 4)
 		return year.value;
@@ -119,8 +113,7 @@ FullYear(const Number& year)
 	return -1;
 }
 
-bool
-SetMeridiem(Reading& reading, Meridiem meridiem)
+bool SetMeridiem(Reading& reading, Meridiem meridiem)
 {
 	if (reading.meridiem != kNoMeridiem)
 		return false;
@@ -128,8 +121,7 @@ SetMeridiem(Reading& reading, Meridiem meridiem)
 	return true;
 }
 
-bool
-SetNumericDate(Reading& reading, int32 year, bool hasYear, int32 month, int32 day)
+bool SetNumericDate(Reading& reading, int32 year, bool hasYear, int32 month, int32 day)
 {
 	if (reading.hasDate || reading.hasMonth)
 		return false;
@@ -142,16 +134,15 @@ SetNumericDate(Reading& reading, int32 year, bool hasYear, int32 month, int32 da
 	return true;
 }
 
-bool
-ReadNumericToken(Reading& reading, const std::string& core, Meridiem suffixMeridiem,
-	bool ordinal)
+bool ReadNumericToken(
+    Reading& reading, const std::string& core, Meridiem suffixMeridiem, bool ordinal)
 {
 	std::vector<Number> fields;
 	if (core.find(':') != std::string::npos) {
 		if (ordinal || reading.hasTime || !SplitFields(core, ':', fields))
 			return false;
-		if (fields.size() < 2 || fields.size() > 3 || fields[0].digits > 2
-			|| fields[1].digits != 2 || (fields.size() == 3 && fields[2].digits != 2))
+		if (fields.size() < 2 || fields.size() > 3 || fields[0].digits > 2 || fields[1].digits != 2
+		    || (fields.size() == 3 && fields[2].digits != 2))
 			return false;
 		reading.hasTime = true;
 		reading.hours = fields[0].value;
@@ -162,7 +153,7 @@ ReadNumericToken(Reading& reading, const std::string& core, Meridiem suffixMerid
 	if (suffixMeridiem != kNoMeridiem) {
 		// "11am": an hour alone.
 		if (ordinal || reading.hasTime || core.find_first_not_of("0123456789") != std::string::npos
-			|| core.size() > 2)
+		    || core.size() > 2)
 			return false;
 		reading.hasTime = true;
 		reading.hours = std::stoi(core);
@@ -175,14 +166,13 @@ ReadNumericToken(Reading& reading, const std::string& core, Meridiem suffixMerid
 		separator = '-';
 	if (separator != '\0') {
 		if (ordinal || !SplitFields(core, separator, fields) || fields.size() < 2
-			|| fields.size() > 3)
+		    || fields.size() > 3)
 			return false;
 		if (separator == '-' && fields[0].digits == 4) {
 			// Year first: YYYY-MM-DD.
 			if (fields.size() != 3 || fields[1].digits > 2 || fields[2].digits > 2)
 				return false;
-			return SetNumericDate(reading, fields[0].value, true, fields[1].value,
-				fields[2].value);
+			return SetNumericDate(reading, fields[0].value, true, fields[1].value, fields[2].value);
 		}
 		if (fields[0].digits > 2 || fields[1].digits > 2)
 			return false;
@@ -192,20 +182,18 @@ ReadNumericToken(Reading& reading, const std::string& core, Meridiem suffixMerid
 			if (year < 0)
 				return false;
 		}
-		return SetNumericDate(reading, year, fields.size() == 3, fields[0].value,
-			fields[1].value);
+		return SetNumericDate(reading, year, fields.size() == 3, fields[0].value, fields[1].value);
 	}
 	// A plain number; what it is depends on the rest of the text.
 	size_t position = 0;
-	Number number = {0, 0, ordinal};
+	Number number = { 0, 0, ordinal };
 	if (!ReadDigits(core, position, 4, number.value, number.digits) || position != core.size())
 		return false;
 	reading.numbers.push_back(number);
 	return true;
 }
 
-bool
-ReadWord(Reading& reading, const std::string& word)
+bool ReadWord(Reading& reading, const std::string& word)
 {
 	if (word == "am" || word == "pm")
 		return SetMeridiem(reading, word == "am" ? kAM : kPM);
@@ -245,8 +233,7 @@ ReadWord(Reading& reading, const std::string& word)
 	return false;
 }
 
-bool
-ReadToken(Reading& reading, const std::string& token)
+bool ReadToken(Reading& reading, const std::string& token)
 {
 	if (IsAlpha(token[0])) {
 		// A word, possibly with periods ("Jan.", "p.m.").
@@ -292,14 +279,13 @@ ReadToken(Reading& reading, const std::string& token)
 
 // Gives the plain numbers their meaning: with a month name, a day and a
 // year; before "am"/"pm", an hour.
-bool
-ResolveNumbers(Reading& reading)
+bool ResolveNumbers(Reading& reading)
 {
 	if (reading.numbers.empty())
 		return true;
 	// "Jan 5 3 pm": the last number before a lone am/pm is the hour.
 	if (reading.meridiem != kNoMeridiem && !reading.hasTime && !reading.numbers.back().ordinal
-		&& reading.numbers.back().digits <= 2) {
+	    && reading.numbers.back().digits <= 2) {
 		reading.hasTime = true;
 		reading.hours = reading.numbers.back().value;
 		reading.numbers.pop_back();
@@ -312,7 +298,8 @@ ResolveNumbers(Reading& reading)
 		if (number.digits <= 2 && !reading.hasDay) {
 			reading.hasDay = true;
 			reading.day = number.value;
-		} else if (!number.ordinal && !reading.hasYear && (number.digits == 4 || number.digits == 2)) {
+		} else if (!number.ordinal && !reading.hasYear
+		    && (number.digits == 4 || number.digits == 2)) {
 			reading.hasYear = true;
 			reading.year = FullYear(number);
 		} else {
@@ -324,8 +311,7 @@ ResolveNumbers(Reading& reading)
 
 } // namespace
 
-bool
-LibDateParser::Parse(const char* text, const time_t& now, tm& result)
+bool LibDateParser::Parse(const char* text, const time_t& now, tm& result)
 {
 	if (text == NULL || strlen(text) > kMaxLength)
 		return false;
@@ -334,8 +320,8 @@ LibDateParser::Parse(const char* text, const time_t& now, tm& result)
 	std::string token;
 	bool any = false;
 	for (const char* c = text;; c++) {
-		bool separator = *c == '\0' || *c == ' ' || *c == '\t' || *c == '\n' || *c == '\r'
-			|| *c == ',';
+		bool separator
+		    = *c == '\0' || *c == ' ' || *c == '\t' || *c == '\n' || *c == '\r' || *c == ',';
 		if (!separator) {
 			token += *c;
 			continue;
@@ -361,8 +347,7 @@ LibDateParser::Parse(const char* text, const time_t& now, tm& result)
 		if (reading.meridiem == kPM)
 			reading.hours += 12;
 	}
-	if (reading.hasTime
-		&& (reading.hours > 23 || reading.minutes > 59 || reading.seconds > 59))
+	if (reading.hasTime && (reading.hours > 23 || reading.minutes > 59 || reading.seconds > 59))
 		return false;
 
 	tm current;
@@ -370,8 +355,8 @@ LibDateParser::Parse(const char* text, const time_t& now, tm& result)
 		return false;
 
 	// The date: given, relative to today, or today.
-	LibDate date(uint32(current.tm_mday), uint32(current.tm_mon + 1),
-		uint32(current.tm_year + 1900));
+	LibDate date(
+	    uint32(current.tm_mday), uint32(current.tm_mon + 1), uint32(current.tm_year + 1900));
 	bool explicitDate = reading.hasMonth;
 	if (reading.relative != kNoRelative && explicitDate)
 		return false;
@@ -381,7 +366,7 @@ LibDateParser::Parse(const char* text, const time_t& now, tm& result)
 		int32 year = reading.hasYear ? reading.year : current.tm_year + 1900;
 		int32 day = reading.hasDay ? reading.day : 1;
 		if (year < 1 || reading.month < 1 || reading.month > 12 || day < 1
-			|| day > LibDate::MonthLength(reading.month, year))
+		    || day > LibDate::MonthLength(reading.month, year))
 			return false;
 		date.SetDate(uint32(day), uint32(reading.month), uint32(year));
 	} else if (reading.relative == kYesterday) {
@@ -419,8 +404,7 @@ LibDateParser::Parse(const char* text, const time_t& now, tm& result)
 	return true;
 }
 
-bool
-LibDateParser::Parse(const char* text, const time_t& now, time_t& result)
+bool LibDateParser::Parse(const char* text, const time_t& now, time_t& result)
 {
 	tm broken;
 	if (!Parse(text, now, broken))

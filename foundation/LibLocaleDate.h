@@ -21,8 +21,8 @@ public:
 	/// Meaning depends on the element: a month 0 number, 1 short name, 2 full
 	/// name; a year 2 full, else two digits; a weekday 0 two letters, 1
 	/// three, 2 full.
-	enum ElementFormat { kFormat0 = 0, kFormat1 = 1, kFormat2 = 2 };
-	enum LanguageType {
+	enum ElementFormat : int32 { kFormat0 = 0, kFormat1 = 1, kFormat2 = 2 };
+	enum LanguageType : int32 {
 		kEnglish = 0,
 		kFrench = 1,
 		kGerman = 2,

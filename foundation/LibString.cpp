@@ -21,16 +21,14 @@ const int kMostDecimals = 400;
 
 // The "C" locale, so that numbers always use '.' whatever the desktop's
 // language is.
-locale_t
-CLocale()
+locale_t CLocale()
 {
 	static locale_t sLocale = newlocale(LC_ALL_MASK, "C", (locale_t)0);
 	return sLocale;
 }
 
 // printf into a std::string, in the "C" locale.
-std::string
-FormatC(const char* format, va_list arguments)
+std::string FormatC(const char* format, va_list arguments)
 {
 	locale_t previous = uselocale(CLocale());
 	char small[128];
@@ -52,11 +50,9 @@ FormatC(const char* format, va_list arguments)
 	return result;
 }
 
-std::string
-FormatC(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string FormatC(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-std::string
-FormatC(const char* format, ...)
+std::string FormatC(const char* format, ...)
 {
 	va_list arguments;
 	va_start(arguments, format);
@@ -65,35 +61,30 @@ FormatC(const char* format, ...)
 	return result;
 }
 
-inline int32
-Sign(int value)
+inline int32 Sign(int value)
 {
 	return value < 0 ? -1 : (value > 0 ? 1 : 0);
 }
 
-inline int32
-Length32(const char* text)
+inline int32 Length32(const char* text)
 {
 	return text != NULL ? int32(strlen(text)) : 0;
 }
 
 // Byte order as signed chars.
-inline int32
-CompareChars(char a, char b)
+inline int32 CompareChars(char a, char b)
 {
 	signed char left = (signed char)a;
 	signed char right = (signed char)b;
 	return left < right ? -1 : (left > right ? 1 : 0);
 }
 
-inline bool
-SameChar(char a, char b, bool ignoreCase)
+inline bool SameChar(char a, char b, bool ignoreCase)
 {
 	return ignoreCase ? LibString::ToUpper(a) == LibString::ToUpper(b) : a == b;
 }
 
-bool
-SameBytes(const char* a, const char* b, int32 length, bool ignoreCase)
+bool SameBytes(const char* a, const char* b, int32 length, bool ignoreCase)
 {
 	for (int32 i = 0; i < length; i++) {
 		if (!SameChar(a[i], b[i], ignoreCase))
@@ -103,8 +94,7 @@ SameBytes(const char* a, const char* b, int32 length, bool ignoreCase)
 }
 
 // The number check: digits, one leading sign, at most one '.'.
-bool
-IsNumericText(const char* text)
+bool IsNumericText(const char* text)
 {
 	bool point = false;
 	for (int32 i = 0; text[i] != '\0'; i++) {
@@ -123,8 +113,7 @@ IsNumericText(const char* text)
 }
 
 // The leading decimal integer of a checked text, clamped to 32 bits.
-int32
-ParseInt32(const char* text)
+int32 ParseInt32(const char* text)
 {
 	long value = strtol(text, NULL, 10);
 	if (value > INT32_MAX)
@@ -138,33 +127,28 @@ ParseInt32(const char* text)
 
 // #pragma mark - Character classes
 
-bool
-LibString::IsSpace(const char& c)
+bool LibString::IsSpace(const char& c)
 {
 	return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-bool
-LibString::IsDigit(const char& c)
+bool LibString::IsDigit(const char& c)
 {
 	return c >= '0' && c <= '9';
 }
 
-bool
-LibString::IsPunct(const char& c)
+bool LibString::IsPunct(const char& c)
 {
 	return (c >= '!' && c <= '/') || (c >= ':' && c <= '@') || (c >= '[' && c <= '`')
-		|| (c >= '{' && c <= '~');
+	    || (c >= '{' && c <= '~');
 }
 
-char
-LibString::ToUpper(const char& c)
+char LibString::ToUpper(const char& c)
 {
 	return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
 }
 
-char
-LibString::ToLower(const char& c)
+char LibString::ToLower(const char& c)
 {
 	return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
 }
@@ -172,29 +156,29 @@ LibString::ToLower(const char& c)
 // #pragma mark - Construction and storage
 
 LibString::LibString()
-	: fText(new char[1])
-	, fSize(1)
+    : fText(new char[1])
+    , fSize(1)
 {
 	fText[0] = '\0';
 }
 
 LibString::LibString(const int32& size)
-	: fText(NULL)
-	, fSize(0)
+    : fText(NULL)
+    , fSize(0)
 {
 	SetBuffer(size);
 }
 
 LibString::LibString(const char* text)
-	: fText(NULL)
-	, fSize(0)
+    : fText(NULL)
+    , fSize(0)
 {
 	Assign(text != NULL ? text : "", Length32(text));
 }
 
 LibString::LibString(const LibString& other)
-	: fText(NULL)
-	, fSize(0)
+    : fText(NULL)
+    , fSize(0)
 {
 	*this = other;
 }
@@ -204,16 +188,14 @@ LibString::~LibString()
 	delete[] fText;
 }
 
-LibString&
-LibString::operator=(const char* text)
+LibString& LibString::operator=(const char* text)
 {
 	if (text != NULL)
 		Assign(text, Length32(text));
 	return *this;
 }
 
-LibString&
-LibString::operator=(const LibString& other)
+LibString& LibString::operator=(const LibString& other)
 {
 	if (&other == this)
 		return *this;
@@ -227,40 +209,35 @@ LibString::operator=(const LibString& other)
 	return *this;
 }
 
-LibString&
-LibString::operator=(const int32& value)
+LibString& LibString::operator=(const int32& value)
 {
 	std::string text = FormatC("%d", value);
 	Assign(text.c_str(), int32(text.size()));
 	return *this;
 }
 
-LibString&
-LibString::operator=(const int64& value)
+LibString& LibString::operator=(const int64& value)
 {
 	std::string text = FormatC("%lld", (long long)value);
 	Assign(text.c_str(), int32(text.size()));
 	return *this;
 }
 
-LibString&
-LibString::operator=(const float& value)
+LibString& LibString::operator=(const float& value)
 {
 	std::string text = FormatC("%f", double(value));
 	Assign(text.c_str(), int32(text.size()));
 	return *this;
 }
 
-LibString&
-LibString::operator=(const double& value)
+LibString& LibString::operator=(const double& value)
 {
 	std::string text = FormatC("%f", value);
 	Assign(text.c_str(), int32(text.size()));
 	return *this;
 }
 
-void
-LibString::SetBuffer(const int32& size)
+void LibString::SetBuffer(const int32& size)
 {
 	int32 bytes = size < 0 ? 1 : size + 1;
 	delete[] fText;
@@ -269,22 +246,19 @@ LibString::SetBuffer(const int32& size)
 	fSize = bytes;
 }
 
-void
-LibString::Clear()
+void LibString::Clear()
 {
 	delete[] fText;
 	fText = NULL;
 	fSize = 0;
 }
 
-int32
-LibString::PackSize() const
+int32 LibString::PackSize() const
 {
 	return Length() + 4;
 }
 
-int32
-LibString::Length() const
+int32 LibString::Length() const
 {
 	return Length32(fText);
 }
@@ -302,14 +276,12 @@ LibString::operator char*()
 	return fText;
 }
 
-void
-LibString::PrintToStream() const
+void LibString::PrintToStream() const
 {
 	fprintf(stderr, "LibString:: <%s>, buffer %ld\n", Text(), long(fSize));
 }
 
-void
-LibString::Reserve(const int32& length)
+void LibString::Reserve(const int32& length)
 {
 	if (fText != NULL && length < fSize)
 		return;
@@ -324,8 +296,7 @@ LibString::Reserve(const int32& length)
 	fSize = length + 1;
 }
 
-void
-LibString::Assign(const char* text, const int32& length)
+void LibString::Assign(const char* text, const int32& length)
 {
 	// A new buffer first: text may lie inside the old one.
 	char* copy = new char[size_t(length) + 1];
@@ -336,16 +307,14 @@ LibString::Assign(const char* text, const int32& length)
 	fSize = length + 1;
 }
 
-void
-LibString::CutAt(const int32& length)
+void LibString::CutAt(const int32& length)
 {
 	if (fText != NULL && length >= 0 && length < Length())
 		fText[length] = '\0';
 }
 
-void
-LibString::Splice(
-	const int32& index, const int32& length, const char* part, const int32& partLength)
+void LibString::Splice(
+    const int32& index, const int32& length, const char* part, const int32& partLength)
 {
 	int32 current = Length();
 	int32 at = index < 0 ? 0 : (index > current ? current : index);
@@ -364,15 +333,13 @@ LibString::Splice(
 		fSize = newLength + 1;
 		return;
 	}
-	memmove(fText + at + inserted.size(), fText + at + removed,
-		size_t(current - at - removed) + 1);
+	memmove(fText + at + inserted.size(), fText + at + removed, size_t(current - at - removed) + 1);
 	memcpy(fText + at, inserted.data(), inserted.size());
 }
 
 // #pragma mark - Comparison
 
-int32
-LibString::Compare(const char* other, const bool& ignoreCase) const
+int32 LibString::Compare(const char* other, const bool& ignoreCase) const
 {
 	const char* a = Text();
 	const char* b = other != NULL ? other : "";
@@ -392,15 +359,13 @@ LibString::Compare(const char* other, const bool& ignoreCase) const
 	}
 }
 
-int32
-LibString::Compare(const LibString& other, const bool& ignoreCase) const
+int32 LibString::Compare(const LibString& other, const bool& ignoreCase) const
 {
 	return Compare(other.Text(), ignoreCase);
 }
 
-int32
-LibString::CompareSub(
-	const char* other, const bool& ignoreCase, const int32& count, const int32& start) const
+int32 LibString::CompareSub(
+    const char* other, const bool& ignoreCase, const int32& count, const int32& start) const
 {
 	int32 length = Length();
 	int32 from = start < 0 ? 0 : (start > length ? length : start);
@@ -429,39 +394,33 @@ LibString::CompareSub(
 	return 0;
 }
 
-int32
-LibString::CompareSub(
-	const LibString& other, const bool& ignoreCase, const int32& count, const int32& start) const
+int32 LibString::CompareSub(
+    const LibString& other, const bool& ignoreCase, const int32& count, const int32& start) const
 {
 	return CompareSub(other.Text(), ignoreCase, count, start);
 }
 
-bool
-LibString::operator==(const LibString& other) const
+bool LibString::operator==(const LibString& other) const
 {
 	return strcmp(Text(), other.Text()) == 0;
 }
 
-bool
-LibString::operator==(const char* other) const
+bool LibString::operator==(const char* other) const
 {
 	return strcmp(Text(), other != NULL ? other : "") == 0;
 }
 
-bool
-LibString::IsWildCard(const char* pattern) const
+bool LibString::IsWildCard(const char* pattern) const
 {
 	return CompareWildCard(Text(), pattern);
 }
 
-bool
-LibString::IsWildCard(const LibString& pattern) const
+bool LibString::IsWildCard(const LibString& pattern) const
 {
 	return CompareWildCard(Text(), pattern.Text());
 }
 
-bool
-LibString::CompareWildCard(const char* text, const char* pattern)
+bool LibString::CompareWildCard(const char* text, const char* pattern)
 {
 	if (text == NULL)
 		text = "";
@@ -495,8 +454,7 @@ LibString::CompareWildCard(const char* text, const char* pattern)
 	return *pattern == '\0';
 }
 
-bool
-LibString::BeginsWith(const char* prefix, const bool& ignoreCase) const
+bool LibString::BeginsWith(const char* prefix, const bool& ignoreCase) const
 {
 	int32 length = Length32(prefix);
 	if (length > Length())
@@ -504,14 +462,12 @@ LibString::BeginsWith(const char* prefix, const bool& ignoreCase) const
 	return SameBytes(Text(), prefix, length, ignoreCase);
 }
 
-bool
-LibString::BeginsWith(const LibString& prefix, const bool& ignoreCase) const
+bool LibString::BeginsWith(const LibString& prefix, const bool& ignoreCase) const
 {
 	return BeginsWith(prefix.Text(), ignoreCase);
 }
 
-bool
-LibString::EndsWith(const char* suffix, const bool& ignoreCase) const
+bool LibString::EndsWith(const char* suffix, const bool& ignoreCase) const
 {
 	int32 length = Length32(suffix);
 	int32 own = Length();
@@ -520,14 +476,12 @@ LibString::EndsWith(const char* suffix, const bool& ignoreCase) const
 	return SameBytes(Text() + own - length, suffix, length, ignoreCase);
 }
 
-bool
-LibString::EndsWith(const LibString& suffix, const bool& ignoreCase) const
+bool LibString::EndsWith(const LibString& suffix, const bool& ignoreCase) const
 {
 	return EndsWith(suffix.Text(), ignoreCase);
 }
 
-bool
-LibString::Contain(const char* part, const bool& ignoreCase) const
+bool LibString::Contain(const char* part, const bool& ignoreCase) const
 {
 	int32 length = Length32(part);
 	int32 own = Length();
@@ -538,20 +492,17 @@ LibString::Contain(const char* part, const bool& ignoreCase) const
 	return false;
 }
 
-bool
-LibString::Contain(const LibString& part, const bool& ignoreCase) const
+bool LibString::Contain(const LibString& part, const bool& ignoreCase) const
 {
 	return Contain(part.Text(), ignoreCase);
 }
 
-bool
-LibString::Contain(const char& c) const
+bool LibString::Contain(const char& c) const
 {
 	return Index(c) >= 0;
 }
 
-bool
-LibString::IsBlank() const
+bool LibString::IsBlank() const
 {
 	for (const char* c = Text(); *c != '\0'; c++) {
 		if (!IsSpace(*c))
@@ -560,16 +511,14 @@ LibString::IsBlank() const
 	return true;
 }
 
-bool
-LibString::IsNumeric() const
+bool LibString::IsNumeric() const
 {
 	return IsNumericText(Text());
 }
 
 // #pragma mark - Search
 
-int32
-LibString::Index(const char* part) const
+int32 LibString::Index(const char* part) const
 {
 	if (part == NULL)
 		part = "";
@@ -579,14 +528,12 @@ LibString::Index(const char* part) const
 	return found != NULL ? int32(found - Text()) : -1;
 }
 
-int32
-LibString::Index(const LibString& part) const
+int32 LibString::Index(const LibString& part) const
 {
 	return Index(part.Text());
 }
 
-int32
-LibString::Index(const char& c) const
+int32 LibString::Index(const char& c) const
 {
 	if (c == '\0')
 		return -1;
@@ -594,8 +541,7 @@ LibString::Index(const char& c) const
 	return found != NULL ? int32(found - Text()) : -1;
 }
 
-int32
-LibString::IndexOfAny(const char* set) const
+int32 LibString::IndexOfAny(const char* set) const
 {
 	if (set == NULL || *set == '\0')
 		return -1;
@@ -603,8 +549,7 @@ LibString::IndexOfAny(const char* set) const
 	return found != NULL ? int32(found - Text()) : -1;
 }
 
-int32
-LibString::Count(const char& c) const
+int32 LibString::Count(const char& c) const
 {
 	if (c == '\0')
 		return 0;
@@ -618,8 +563,7 @@ LibString::Count(const char& c) const
 
 // #pragma mark - Editing
 
-void
-LibString::Concat(const char* text)
+void LibString::Concat(const char* text)
 {
 	if (text == NULL || *text == '\0')
 		return;
@@ -627,66 +571,57 @@ LibString::Concat(const char* text)
 	Splice(length, 0, text, Length32(text));
 }
 
-void
-LibString::Concat(const char& c)
+void LibString::Concat(const char& c)
 {
 	if (c == '\0')
 		return;
 	Splice(Length(), 0, &c, 1);
 }
 
-LibString&
-LibString::operator+=(const char* text)
+LibString& LibString::operator+=(const char* text)
 {
 	Concat(text);
 	return *this;
 }
 
-LibString&
-LibString::operator+=(const char& c)
+LibString& LibString::operator+=(const char& c)
 {
 	Concat(c);
 	return *this;
 }
 
-LibString&
-LibString::operator+=(const int32& value)
+LibString& LibString::operator+=(const int32& value)
 {
 	Concat(FormatC("%d", value).c_str());
 	return *this;
 }
 
-LibString&
-LibString::operator+=(const int64& value)
+LibString& LibString::operator+=(const int64& value)
 {
 	Concat(FormatC("%lld", (long long)value).c_str());
 	return *this;
 }
 
-LibString&
-LibString::operator+=(const float& value)
+LibString& LibString::operator+=(const float& value)
 {
 	Concat(FormatC("%f", double(value)).c_str());
 	return *this;
 }
 
-LibString&
-LibString::operator+=(const double& value)
+LibString& LibString::operator+=(const double& value)
 {
 	Concat(FormatC("%f", value).c_str());
 	return *this;
 }
 
-void
-LibString::PrePend(const char* text)
+void LibString::PrePend(const char* text)
 {
 	if (text == NULL || *text == '\0')
 		return;
 	Splice(0, 0, text, Length32(text));
 }
 
-void
-LibString::Insert(const int& index, const char* part)
+void LibString::Insert(const int& index, const char* part)
 {
 	if (part == NULL || *part == '\0')
 		return;
@@ -701,8 +636,7 @@ LibString::Insert(const int& index, const char* part)
 	Splice(at, 0, part, Length32(part));
 }
 
-void
-LibString::Remove(const int32& from, const int32& to)
+void LibString::Remove(const int32& from, const int32& to)
 {
 	int32 length = Length();
 	if (from < 0 || from > length || to < 0 || to < from)
@@ -714,16 +648,14 @@ LibString::Remove(const int32& from, const int32& to)
 	Splice(from, to - from + 1, "", 0);
 }
 
-void
-LibString::RemoveChar(const int32& index)
+void LibString::RemoveChar(const int32& index)
 {
 	if (index < 0 || index >= Length())
 		return;
 	Splice(index, 1, "", 0);
 }
 
-void
-LibString::ShiftFrom(const int32& to, const int32& from)
+void LibString::ShiftFrom(const int32& to, const int32& from)
 {
 	int32 length = Length();
 	if (to < 0 || to > length)
@@ -734,8 +666,7 @@ LibString::ShiftFrom(const int32& to, const int32& from)
 	Splice(to, end - to, "", 0);
 }
 
-int32
-LibString::Replace(const char* old, const char* part)
+int32 LibString::Replace(const char* old, const char* part)
 {
 	if (old == NULL || *old == '\0')
 		return -1;
@@ -746,8 +677,7 @@ LibString::Replace(const char* old, const char* part)
 	return at;
 }
 
-int32
-LibString::ReplaceAll(const char* old, const char* part)
+int32 LibString::ReplaceAll(const char* old, const char* part)
 {
 	if (old == NULL || *old == '\0')
 		return -1;
@@ -756,8 +686,7 @@ LibString::ReplaceAll(const char* old, const char* part)
 	if (partLength < oldLength) {
 		// Every replacement shortens the text, so searching again from the
 		// start always ends.
-		while (Replace(old, part) >= 0) {
-		}
+		while (Replace(old, part) >= 0) { }
 		return -1;
 	}
 	// A replacement as long as the old text (or one that contains it) could
@@ -774,8 +703,7 @@ LibString::ReplaceAll(const char* old, const char* part)
 	return -1;
 }
 
-void
-LibString::ReplaceAll(const char& a, const char& b)
+void LibString::ReplaceAll(const char& a, const char& b)
 {
 	if (a == '\0' || fText == NULL)
 		return;
@@ -788,14 +716,12 @@ LibString::ReplaceAll(const char& a, const char& b)
 	}
 }
 
-void
-LibString::SwapChar(const char& a, const char& b)
+void LibString::SwapChar(const char& a, const char& b)
 {
 	ReplaceAll(a, b);
 }
 
-void
-LibString::RemoveRepeatingChar(const char& c)
+void LibString::RemoveRepeatingChar(const char& c)
 {
 	if (c == '\0' || fText == NULL)
 		return;
@@ -808,8 +734,7 @@ LibString::RemoveRepeatingChar(const char& c)
 	*out = '\0';
 }
 
-bool
-LibString::RemoveWord(const char* word)
+bool LibString::RemoveWord(const char* word)
 {
 	int32 wordLength = Length32(word);
 	if (wordLength == 0)
@@ -834,15 +759,12 @@ LibString::RemoveWord(const char* word)
 	return false;
 }
 
-void
-LibString::RemoveAllWords(const char* word)
+void LibString::RemoveAllWords(const char* word)
 {
-	while (RemoveWord(word)) {
-	}
+	while (RemoveWord(word)) { }
 }
 
-void
-LibString::StripPunct()
+void LibString::StripPunct()
 {
 	if (fText == NULL)
 		return;
@@ -855,23 +777,20 @@ LibString::StripPunct()
 	*out = '\0';
 }
 
-void
-LibString::StripLeadingChar(const char& c)
+void LibString::StripLeadingChar(const char& c)
 {
 	if (c != '\0' && Text()[0] == c)
 		Splice(0, 1, "", 0);
 }
 
-void
-LibString::StripTrailingChar(const char& c)
+void LibString::StripTrailingChar(const char& c)
 {
 	int32 length = Length();
 	if (c != '\0' && length > 0 && fText[length - 1] == c)
 		CutAt(length - 1);
 }
 
-void
-LibString::StripLeadingSpaces()
+void LibString::StripLeadingSpaces()
 {
 	int32 count = 0;
 	const char* text = Text();
@@ -881,8 +800,7 @@ LibString::StripLeadingSpaces()
 		Splice(0, count, "", 0);
 }
 
-void
-LibString::StripTrailingSpaces()
+void LibString::StripTrailingSpaces()
 {
 	int32 length = Length();
 	while (length > 0 && IsSpace(fText[length - 1]))
@@ -890,8 +808,7 @@ LibString::StripTrailingSpaces()
 	CutAt(length);
 }
 
-void
-LibString::StripAllSpaces()
+void LibString::StripAllSpaces()
 {
 	if (fText == NULL)
 		return;
@@ -903,8 +820,7 @@ LibString::StripAllSpaces()
 	*out = '\0';
 }
 
-void
-LibString::ToLowerCase()
+void LibString::ToLowerCase()
 {
 	if (fText == NULL)
 		return;
@@ -912,8 +828,7 @@ LibString::ToLowerCase()
 		*p = ToLower(*p);
 }
 
-void
-LibString::ToUpperCase()
+void LibString::ToUpperCase()
 {
 	if (fText == NULL)
 		return;
@@ -921,24 +836,22 @@ LibString::ToUpperCase()
 		*p = ToUpper(*p);
 }
 
-void
-LibString::ToProperCase()
+void LibString::ToProperCase()
 {
 	ToLowerCase();
 	int32 length = Length();
 	for (int32 i = 0; i < length; i++) {
 		char* t = fText;
 		bool upper = i == 0 || IsSpace(t[i - 1]) || (t[i - 1] == '.' && t[i + 1] == '.')
-			|| t[i - 1] == '&' || (i == 1 && t[0] == '\'')
-			|| (i >= 2 && IsSpace(t[i - 2]) && t[i - 1] == '\'' && t[i] != 's');
+		    || t[i - 1] == '&' || (i == 1 && t[0] == '\'')
+		    || (i >= 2 && IsSpace(t[i - 2]) && t[i - 1] == '\'' && t[i] != 's');
 		if (upper)
 			t[i] = ToUpper(t[i]);
 	}
 }
 
-int32
-LibString::Truncate(
-	const std::function<float(const char*)>& widthOf, const int& width, float& keptWidth)
+int32 LibString::Truncate(
+    const std::function<float(const char*)>& widthOf, const int& width, float& keptWidth)
 {
 	int32 length = Length();
 	if (length == 0 || int(widthOf(Text())) < width)
@@ -958,8 +871,7 @@ LibString::Truncate(
 
 // #pragma mark - Cutting
 
-void
-LibString::FromIndex(const int32& i)
+void LibString::FromIndex(const int32& i)
 {
 	int32 length = Length();
 	if (i < 0 || i >= length)
@@ -968,8 +880,7 @@ LibString::FromIndex(const int32& i)
 		Splice(0, i, "", 0);
 }
 
-void
-LibString::ToIndex(const int32& i)
+void LibString::ToIndex(const int32& i)
 {
 	if (i == -1)
 		CutAt(0);
@@ -977,8 +888,7 @@ LibString::ToIndex(const int32& i)
 		CutAt(i + 1);
 }
 
-bool
-LibString::FromChar(const char& c, const int32& n, const int&)
+bool LibString::FromChar(const char& c, const int32& n, const int&)
 {
 	if (c == '\0' || n < 0)
 		return false;
@@ -993,8 +903,7 @@ LibString::FromChar(const char& c, const int32& n, const int&)
 	return false;
 }
 
-bool
-LibString::ToChar(const char& c, const int32& n, const int& offset)
+bool LibString::ToChar(const char& c, const int32& n, const int& offset)
 {
 	if (c == '\0' || n < 0)
 		return false;
@@ -1011,8 +920,7 @@ LibString::ToChar(const char& c, const int32& n, const int& offset)
 	return false;
 }
 
-void
-LibString::FromLast(const char& c, const int32& offset)
+void LibString::FromLast(const char& c, const int32& offset)
 {
 	int32 length = Length();
 	if (length == 0)
@@ -1025,8 +933,7 @@ LibString::FromLast(const char& c, const int32& offset)
 		Splice(0, int32(from), "", 0);
 }
 
-void
-LibString::ToLast(const char& c, const int32& offset)
+void LibString::ToLast(const char& c, const int32& offset)
 {
 	int32 length = Length();
 	if (length == 0)
@@ -1039,8 +946,7 @@ LibString::ToLast(const char& c, const int32& offset)
 		CutAt(int32(to + 1));
 }
 
-LibString
-LibString::Extract(const int32& from, const int32& to) const
+LibString LibString::Extract(const int32& from, const int32& to) const
 {
 	LibString result;
 	int32 length = Length();
@@ -1051,8 +957,7 @@ LibString::Extract(const int32& from, const int32& to) const
 	return result;
 }
 
-LibString
-LibString::Extract(const char& open, const char& close, const bool& stripDelimiters) const
+LibString LibString::Extract(const char& open, const char& close, const bool& stripDelimiters) const
 {
 	LibString result;
 	int32 start = Index(open);
@@ -1080,8 +985,7 @@ LibString::Extract(const char& open, const char& close, const bool& stripDelimit
 
 // #pragma mark - Words
 
-int32
-LibString::Words() const
+int32 LibString::Words() const
 {
 	int32 count = 0;
 	bool inWord = false;
@@ -1094,8 +998,7 @@ LibString::Words() const
 	return count;
 }
 
-bool
-LibString::Word(const int32& n, LibString& word) const
+bool LibString::Word(const int32& n, LibString& word) const
 {
 	word = "";
 	if (n < 1)
@@ -1122,8 +1025,7 @@ LibString::Word(const int32& n, LibString& word) const
 
 // #pragma mark - Numbers
 
-bool
-LibString::GetInt8(int8& value) const
+bool LibString::GetInt8(int8& value) const
 {
 	value = 0;
 	if (!IsNumeric())
@@ -1132,8 +1034,7 @@ LibString::GetInt8(int8& value) const
 	return true;
 }
 
-bool
-LibString::GetUint8(uint8& value) const
+bool LibString::GetUint8(uint8& value) const
 {
 	value = 0;
 	if (!IsNumeric())
@@ -1142,8 +1043,7 @@ LibString::GetUint8(uint8& value) const
 	return true;
 }
 
-bool
-LibString::GetInt16(int16& value) const
+bool LibString::GetInt16(int16& value) const
 {
 	value = 0;
 	if (!IsNumeric())
@@ -1152,8 +1052,7 @@ LibString::GetInt16(int16& value) const
 	return true;
 }
 
-bool
-LibString::GetUint16(uint16& value) const
+bool LibString::GetUint16(uint16& value) const
 {
 	value = 0;
 	if (!IsNumeric())
@@ -1162,8 +1061,7 @@ LibString::GetUint16(uint16& value) const
 	return true;
 }
 
-bool
-LibString::GetInt32(int32& value) const
+bool LibString::GetInt32(int32& value) const
 {
 	value = 0;
 	if (!IsNumeric())
@@ -1172,8 +1070,7 @@ LibString::GetInt32(int32& value) const
 	return true;
 }
 
-bool
-LibString::GetUint32(uint32& value) const
+bool LibString::GetUint32(uint32& value) const
 {
 	value = 0;
 	if (!IsNumeric())
@@ -1182,8 +1079,7 @@ LibString::GetUint32(uint32& value) const
 	return true;
 }
 
-bool
-LibString::GetFloat64(double& value) const
+bool LibString::GetFloat64(double& value) const
 {
 	value = 0;
 	if (!IsNumeric())
@@ -1192,8 +1088,7 @@ LibString::GetFloat64(double& value) const
 	return true;
 }
 
-bool
-LibString::GetFloat32(float& value) const
+bool LibString::GetFloat32(float& value) const
 {
 	double wide;
 	bool result = GetFloat64(wide);
@@ -1201,22 +1096,19 @@ LibString::GetFloat32(float& value) const
 	return result;
 }
 
-void
-LibString::SetFloat64(const double& value, const int& decimals)
+void LibString::SetFloat64(const double& value, const int& decimals)
 {
 	int precision = decimals < 0 ? 0 : (decimals > kMostDecimals ? kMostDecimals : decimals);
 	std::string text = FormatC("%.*f", precision, value);
 	Assign(text.c_str(), int32(text.size()));
 }
 
-void
-LibString::SetFloat32(const float& value, const int& decimals)
+void LibString::SetFloat32(const float& value, const int& decimals)
 {
 	SetFloat64(double(value), decimals);
 }
 
-int32
-LibString::HexValue(const char& c)
+int32 LibString::HexValue(const char& c)
 {
 	if (c >= '0' && c <= '9')
 		return c - '0';
@@ -1227,26 +1119,23 @@ LibString::HexValue(const char& c)
 	return 0;
 }
 
-uchar
-LibString::GetHex() const
+uchar LibString::GetHex() const
 {
 	if (Length() != 2)
 		return 0;
 	return uchar((HexValue(fText[0]) << 4) | HexValue(fText[1]));
 }
 
-void
-LibString::SetHex(const uchar& value)
+void LibString::SetHex(const uchar& value)
 {
 	static const char kDigits[] = "0123456789ABCDEF";
-	char text[3] = {kDigits[value >> 4], kDigits[value & 0x0f], '\0'};
+	char text[3] = { kDigits[value >> 4], kDigits[value & 0x0f], '\0' };
 	Assign(text, 2);
 }
 
 // #pragma mark - Other
 
-LibString&
-LibString::Formatted(const char* format, ...)
+LibString& LibString::Formatted(const char* format, ...)
 {
 	if (format == NULL) {
 		Assign("", 0);
@@ -1262,8 +1151,7 @@ LibString::Formatted(const char* format, ...)
 	return *this;
 }
 
-void
-LibString::Read(const char* path, const int32& chunk)
+void LibString::Read(const char* path, const int32& chunk)
 {
 	if (path == NULL)
 		return;
@@ -1271,8 +1159,8 @@ LibString::Read(const char* path, const int32& chunk)
 	if (file == NULL)
 		return;
 	int32 size = chunk < kSmallestReadChunk
-		? kSmallestReadChunk
-		: (chunk > kLargestReadChunk ? kLargestReadChunk : chunk);
+	    ? kSmallestReadChunk
+	    : (chunk > kLargestReadChunk ? kLargestReadChunk : chunk);
 	std::string piece(size_t(size), '\0');
 	while (fgets(&piece[0], size, file) != NULL)
 		Concat(piece.c_str());

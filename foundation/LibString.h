@@ -61,9 +61,9 @@ public:
 	/// Compares from start with other; count -1 compares everything, else
 	/// at most count characters. Only the sign is meaningful.
 	int32 CompareSub(const char* other, const bool& ignoreCase, const int32& count = -1,
-		const int32& start = 0) const;
+	    const int32& start = 0) const;
 	int32 CompareSub(const LibString& other, const bool& ignoreCase, const int32& count = -1,
-		const int32& start = 0) const;
+	    const int32& start = 0) const;
 	/// Exact (case-sensitive) equality of the texts.
 	bool operator==(const LibString& other) const;
 	bool operator==(const char* other) const;
@@ -141,8 +141,8 @@ public:
 	/// Truncate with any measure of text width; keptWidth receives the
 	/// width of the kept characters (0 when none is kept) and is left alone
 	/// when the text fits.
-	int32 Truncate(const std::function<float(const char*)>& widthOf, const int& width,
-		float& keptWidth);
+	int32 Truncate(
+	    const std::function<float(const char*)>& widthOf, const int& width, float& keptWidth);
 
 	// Cutting in place.
 	/// Keeps the characters from i on; an i outside the text empties it.

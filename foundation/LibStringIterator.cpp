@@ -4,36 +4,35 @@
 #include <cstring>
 
 LibStringIterator::LibStringIterator()
-	: fPosition(0)
+    : fPosition(0)
 {
 }
 
 LibStringIterator::LibStringIterator(const char* text)
-	: LibString(text)
-	, fPosition(0)
+    : LibString(text)
+    , fPosition(0)
 {
 }
 
 LibStringIterator::LibStringIterator(const LibString& text)
-	: LibString(text)
-	, fPosition(0)
+    : LibString(text)
+    , fPosition(0)
 {
 }
 
 LibStringIterator::LibStringIterator(const int& size)
-	: LibString(int32(size))
-	, fPosition(0)
+    : LibString(int32(size))
+    , fPosition(0)
 {
 }
 
 LibStringIterator::LibStringIterator(const LibStringIterator& other)
-	: LibString(other)
-	, fPosition(other.fPosition)
+    : LibString(other)
+    , fPosition(other.fPosition)
 {
 }
 
-LibStringIterator&
-LibStringIterator::operator=(const LibStringIterator& other)
+LibStringIterator& LibStringIterator::operator=(const LibStringIterator& other)
 {
 	if (&other != this) {
 		LibString::operator=(other);
@@ -42,8 +41,7 @@ LibStringIterator::operator=(const LibStringIterator& other)
 	return *this;
 }
 
-LibStringIterator&
-LibStringIterator::operator=(const char* text)
+LibStringIterator& LibStringIterator::operator=(const char* text)
 {
 	// A NULL text changes nothing, so the position stays too.
 	if (text != NULL && text != Text()) {
@@ -53,8 +51,7 @@ LibStringIterator::operator=(const char* text)
 	return *this;
 }
 
-LibStringIterator&
-LibStringIterator::operator=(const LibString& text)
+LibStringIterator& LibStringIterator::operator=(const LibString& text)
 {
 	if (&text != this) {
 		LibString::operator=(text);
@@ -63,21 +60,18 @@ LibStringIterator::operator=(const LibString& text)
 	return *this;
 }
 
-void
-LibStringIterator::Reset(const int& position)
+void LibStringIterator::Reset(const int& position)
 {
 	fPosition = position;
 }
 
-int32
-LibStringIterator::ReadPosition() const
+int32 LibStringIterator::ReadPosition() const
 {
 	int32 length = Length();
 	return fPosition < 0 ? 0 : (fPosition > length ? length : fPosition);
 }
 
-bool
-LibStringIterator::GetNextField(const char& separator, LibString& field)
+bool LibStringIterator::GetNextField(const char& separator, LibString& field)
 {
 	const char* text = Text();
 	int32 length = Length();
@@ -97,8 +91,7 @@ LibStringIterator::GetNextField(const char& separator, LibString& field)
 	return true;
 }
 
-bool
-LibStringIterator::GetNextField(const char* separators, LibString& field)
+bool LibStringIterator::GetNextField(const char* separators, LibString& field)
 {
 	const char* text = Text();
 	int32 length = Length();
@@ -118,8 +111,7 @@ LibStringIterator::GetNextField(const char* separators, LibString& field)
 	return true;
 }
 
-bool
-LibStringIterator::GetIndexField(const char& separator, const int32& index, LibString& field)
+bool LibStringIterator::GetIndexField(const char& separator, const int32& index, LibString& field)
 {
 	if (index < 0)
 		return false;
@@ -134,8 +126,7 @@ LibStringIterator::GetIndexField(const char& separator, const int32& index, LibS
 	return false;
 }
 
-void
-LibStringIterator::PrintToStream() const
+void LibStringIterator::PrintToStream() const
 {
 	LibString::PrintToStream();
 	fprintf(stderr, "position %d\n", int(fPosition));

@@ -2,24 +2,22 @@
 
 #include <Message.h>
 
-LibStringList::LibStringList() {}
+LibStringList::LibStringList() { }
 
 LibStringList::LibStringList(const LibStringList& other)
-	: LinkList<LibString>(other)
+    : LinkList<LibString>(other)
 {
 }
 
-LibStringList::~LibStringList() {}
+LibStringList::~LibStringList() { }
 
-LibStringList&
-LibStringList::operator=(const LibStringList& other)
+LibStringList& LibStringList::operator=(const LibStringList& other)
 {
 	LinkList<LibString>::operator=(other);
 	return *this;
 }
 
-bool
-LibStringList::Add(const char* text)
+bool LibStringList::Add(const char* text)
 {
 	LibString* entry = new (std::nothrow) LibString(text);
 	if (entry == NULL)
@@ -27,8 +25,7 @@ LibStringList::Add(const char* text)
 	return Insert(entry);
 }
 
-bool
-LibStringList::InList(const char* text)
+bool LibStringList::InList(const char* text)
 {
 	for (LibString* entry = First(); entry != NULL; entry = Next()) {
 		if (entry->Compare(text, false) == 0)
@@ -37,8 +34,7 @@ LibStringList::InList(const char* text)
 	return false;
 }
 
-LibString*
-LibStringList::Find(const char* text, const bool& ignoreCase, const int& count)
+LibString* LibStringList::Find(const char* text, const bool& ignoreCase, const int& count)
 {
 	for (LibString* entry = First(); entry != NULL; entry = Next()) {
 		if (entry->CompareSub(text, ignoreCase, count, 0) == 0)
@@ -47,8 +43,7 @@ LibStringList::Find(const char* text, const bool& ignoreCase, const int& count)
 	return NULL;
 }
 
-bool
-LibStringList::Remove(const char* text)
+bool LibStringList::Remove(const char* text)
 {
 	for (LibString* entry = First(); entry != NULL; entry = Next()) {
 		if (entry->Compare(text, false) == 0)
@@ -57,8 +52,7 @@ LibStringList::Remove(const char* text)
 	return false;
 }
 
-int32
-LibStringList::Append(const BMessage& message, const char* name)
+int32 LibStringList::Append(const BMessage& message, const char* name)
 {
 	int32 added = 0;
 	for (int32 index = 0; message.HasString(name, index); index++) {
@@ -71,8 +65,7 @@ LibStringList::Append(const BMessage& message, const char* name)
 	return added;
 }
 
-bool
-LibStringList::SetTo(const BMessage& message, const char* name)
+bool LibStringList::SetTo(const BMessage& message, const char* name)
 {
 	if (!message.HasString(name, 0))
 		return false;
@@ -81,8 +74,7 @@ LibStringList::SetTo(const BMessage& message, const char* name)
 	return true;
 }
 
-status_t
-LibStringList::GetFrom(BMessage& message, const char* name)
+status_t LibStringList::GetFrom(BMessage& message, const char* name)
 {
 	for (Node* node = fFirst; node != NULL; node = node->Next()) {
 		status_t status = message.AddString(name, (const char*)*node->Element());
@@ -92,8 +84,7 @@ LibStringList::GetFrom(BMessage& message, const char* name)
 	return B_OK;
 }
 
-void
-LibStringList::PrintToStream()
+void LibStringList::PrintToStream()
 {
 	for (Node* node = fFirst; node != NULL; node = node->Next())
 		node->Element()->PrintToStream();

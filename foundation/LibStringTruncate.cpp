@@ -8,13 +8,12 @@
 #include <Font.h>
 #include <Rect.h>
 
-int32
-LibString::Truncate(const BFont& font, const int& width, BRect& kept)
+int32 LibString::Truncate(const BFont& font, const int& width, BRect& kept)
 {
 	// keptWidth stays negative when the text fits and nothing changes.
 	float keptWidth = -1;
-	int32 dropped = Truncate(
-		[&font](const char* text) { return font.StringWidth(text); }, width, keptWidth);
+	int32 dropped
+	    = Truncate([&font](const char* text) { return font.StringWidth(text); }, width, keptWidth);
 	if (keptWidth >= 0) {
 		kept.left = 0;
 		kept.right = keptWidth;

@@ -6,16 +6,15 @@
 #include <Messenger.h>
 
 LibThread::LibThread()
-	: fThread(-1)
-	, fTarget(NULL)
-	, fRunning(false)
-	, fKilled(false)
-	, fJoined(true)
+    : fThread(-1)
+    , fTarget(NULL)
+    , fRunning(false)
+    , fKilled(false)
+    , fJoined(true)
 {
 }
 
-int32
-LibThread::Action()
+int32 LibThread::Action()
 {
 	return 0;
 }
@@ -27,24 +26,21 @@ LibThread::~LibThread()
 	delete fTarget;
 }
 
-status_t
-LibThread::Suspend()
+status_t LibThread::Suspend()
 {
 	if (!IsRunning())
 		return B_BAD_THREAD_ID;
 	return suspend_thread(fThread);
 }
 
-status_t
-LibThread::Resume()
+status_t LibThread::Resume()
 {
 	if (!IsRunning())
 		return B_BAD_THREAD_ID;
 	return resume_thread(fThread);
 }
 
-status_t
-LibThread::Kill()
+status_t LibThread::Kill()
 {
 	std::lock_guard<std::mutex> lock(fLock);
 	// Only our own running thread: an id that has ended may name another thread by now.
@@ -57,8 +53,8 @@ LibThread::Kill()
 	return status;
 }
 
-status_t
-LibThread::Go(const char* name, BMessenger* target, const int32& priority, const bool& wait)
+status_t LibThread::Go(
+    const char* name, BMessenger* target, const int32& priority, const bool& wait)
 {
 	if (IsRunning()) {
 		delete target;
@@ -68,7 +64,7 @@ LibThread::Go(const char* name, BMessenger* target, const int32& priority, const
 	delete fTarget;
 	fTarget = target;
 
-	thread_id thread = spawn_thread(Entry, name, priority, this);
+	thread_id thread = spawn_thread(Entry, name != NULL ? name : "LibThread", priority, this);
 	if (thread < 0)
 		return thread;
 	{
@@ -96,11 +92,10 @@ LibThread::Go(const char* name, BMessenger* target, const int32& priority, const
 	return status;
 }
 
-void
-LibThread::PrintToStream() const
+void LibThread::PrintToStream() const
 {
-	static const char* const kStates[] = {"Running\n", "Ready\n", "Receiving\n", "Asleep\n",
-		"Suspended\n", "Waiting\n"};
+	static const char* const kStates[]
+	    = { "Running\n", "Ready\n", "Receiving\n", "Asleep\n", "Suspended\n", "Waiting\n" };
 	int32 state = Status();
 	if (state >= B_THREAD_RUNNING && state <= B_THREAD_WAITING)
 		fputs(kStates[state - B_THREAD_RUNNING], stderr);
@@ -108,8 +103,7 @@ LibThread::PrintToStream() const
 		fputs("Unknown\n", stderr);
 }
 
-int32
-LibThread::Status() const
+int32 LibThread::Status() const
 {
 	if (!IsRunning())
 		return B_BAD_THREAD_ID;
@@ -120,23 +114,26 @@ LibThread::Status() const
 	return info.state;
 }
 
-status_t
-LibThread::SetPriority(const int32& priority)
+status_t LibThread::SetPriority(const int32& priority)
 {
 	if (!IsRunning())
 		return B_BAD_THREAD_ID;
 	return set_thread_priority(fThread, priority);
 }
 
-bool
-LibThread::IsRunning() const
+bool LibThread::IsRunning() const
 {
 	std::lock_guard<std::mutex> lock(fLock);
 	return fRunning;
 }
 
-void
-LibThread::Stop()
+bool LibThread::StopRequested() const
+{
+	std::lock_guard<std::mutex> lock(fLock);
+	return fKilled;
+}
+
+void LibThread::Stop()
 {
 	std::unique_lock<std::mutex> lock(fLock);
 	if (!fRunning)
@@ -150,8 +147,7 @@ LibThread::Stop()
 	fEnded.wait(lock, [this] { return !fRunning; });
 }
 
-void
-LibThread::Reap()
+void LibThread::Reap()
 {
 	if (fJoined || fThread < 0)
 		return;
@@ -161,8 +157,7 @@ LibThread::Reap()
 	fJoined = true;
 }
 
-int32
-LibThread::Entry(void* data)
+int32 LibThread::Entry(void* data)
 {
 	LibThread* self = static_cast<LibThread*>(data);
 	int32 result = self->Action();

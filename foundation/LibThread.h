@@ -45,7 +45,7 @@ public:
 	/// its report has been sent. B_BUSY (and the target deleted) while a
 	/// thread of this object still runs.
 	virtual status_t Go(const char* name, BMessenger* target,
-		const int32& priority = B_NORMAL_PRIORITY, const bool& wait = false);
+	    const int32& priority = B_NORMAL_PRIORITY, const bool& wait = false);
 	/// Writes the thread's state ("Running\n", ... "Unknown\n") to standard error.
 	virtual void PrintToStream() const;
 
@@ -62,6 +62,8 @@ protected:
 	BMessenger* Target() const { return fTarget; }
 	/// Kills a running thread and waits until Action() has returned.
 	void Stop();
+	/// For Action(): whether the thread was killed and should end now.
+	bool StopRequested() const;
 
 private:
 	static int32 Entry(void* data);

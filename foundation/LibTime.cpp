@@ -10,8 +10,7 @@ namespace {
 // Texts longer than this are not times.
 const size_t kMaxUnformattedTime = 9;
 
-int64
-FloorDiv(int64 value, int64 divisor)
+int64 FloorDiv(int64 value, int64 divisor)
 {
 	int64 quotient = value / divisor;
 	if ((value % divisor) != 0 && ((value < 0) != (divisor < 0)))
@@ -19,8 +18,7 @@ FloorDiv(int64 value, int64 divisor)
 	return quotient;
 }
 
-bool
-IsDigit(char c)
+bool IsDigit(char c)
 {
 	return c >= '0' && c <= '9';
 }
@@ -28,17 +26,17 @@ IsDigit(char c)
 } // namespace
 
 LibTime::LibTime(const int32& hours, const int32& minutes, const int32& seconds)
-	: fHours(0)
-	, fMinutes(0)
-	, fSeconds(0)
+    : fHours(0)
+    , fMinutes(0)
+    , fSeconds(0)
 {
 	SetTime(hours, minutes, seconds);
 }
 
 LibTime::LibTime(const bool& now, const bool& local)
-	: fHours(0)
-	, fMinutes(0)
-	, fSeconds(0)
+    : fHours(0)
+    , fMinutes(0)
+    , fSeconds(0)
 {
 	if (now) {
 		// Not the virtual SetNow: a derived part is not built yet.
@@ -47,16 +45,15 @@ LibTime::LibTime(const bool& now, const bool& local)
 }
 
 LibTime::LibTime(const LibTime& other)
-	: fHours(other.fHours)
-	, fMinutes(other.fMinutes)
-	, fSeconds(other.fSeconds)
+    : fHours(other.fHours)
+    , fMinutes(other.fMinutes)
+    , fSeconds(other.fSeconds)
 {
 }
 
-LibTime::~LibTime() {}
+LibTime::~LibTime() { }
 
-LibTime&
-LibTime::operator=(const LibTime& other)
+LibTime& LibTime::operator=(const LibTime& other)
 {
 	fHours = other.fHours;
 	fMinutes = other.fMinutes;
@@ -64,8 +61,7 @@ LibTime::operator=(const LibTime& other)
 	return *this;
 }
 
-void
-LibTime::SetTime(const int32& hours, const int32& minutes, const int32& seconds)
+void LibTime::SetTime(const int32& hours, const int32& minutes, const int32& seconds)
 {
 	fHours = hours;
 	fMinutes = minutes;
@@ -73,50 +69,44 @@ LibTime::SetTime(const int32& hours, const int32& minutes, const int32& seconds)
 	CorrectTime();
 }
 
-void
-LibTime::SetHours(const int32& hours)
+void LibTime::SetHours(const int32& hours)
 {
 	fHours = hours;
 	CorrectTime();
 }
 
-void
-LibTime::SetMinutes(const int32& minutes)
+void LibTime::SetMinutes(const int32& minutes)
 {
 	fMinutes = minutes;
 	CorrectTime();
 }
 
-void
-LibTime::SetSeconds(const int32& seconds)
+void LibTime::SetSeconds(const int32& seconds)
 {
 	fSeconds = seconds;
 	CorrectTime();
 }
 
-void
-LibTime::SetTime(const tm* time)
+void LibTime::SetTime(const tm* time)
 {
 	if (time == NULL)
 		return;
 	SetTime(time->tm_hour, time->tm_min, time->tm_sec);
 }
 
-void
-LibTime::GetTime(tm& time) const
+void LibTime::GetTime(tm& time) const
 {
 	time.tm_hour = fHours;
 	time.tm_min = fMinutes;
 	time.tm_sec = fSeconds;
 }
 
-bool
-LibTime::SetTime(const char* text)
+bool LibTime::SetTime(const char* text)
 {
 	// "HH:MM:SS": digits at 0-1, 3-4 and 6-7.
 	if (text == NULL || strlen(text) < 8)
 		return false;
-	static const int kPositions[3] = {0, 3, 6};
+	static const int kPositions[3] = { 0, 3, 6 };
 	int32 values[3];
 	for (int i = 0; i < 3; i++) {
 		const char* field = text + kPositions[i];
@@ -128,8 +118,7 @@ LibTime::SetTime(const char* text)
 	return true;
 }
 
-void
-LibTime::SetTime(const float& hours)
+void LibTime::SetTime(const float& hours)
 {
 	int32 whole = int32(hours);
 	float minutes = (hours - float(whole)) * 60.0f;
@@ -138,8 +127,7 @@ LibTime::SetTime(const float& hours)
 	SetTime(whole, wholeMinutes, seconds);
 }
 
-void
-LibTime::SetTime(const time_t& stamp, const bool& local)
+void LibTime::SetTime(const time_t& stamp, const bool& local)
 {
 	tm broken;
 	if (localtime_r(&stamp, &broken) == NULL)
@@ -149,8 +137,7 @@ LibTime::SetTime(const time_t& stamp, const bool& local)
 		AddSeconds(int32(-broken.tm_gmtoff));
 }
 
-bool
-LibTime::SetUnformattedTime(const char* text)
+bool LibTime::SetUnformattedTime(const char* text)
 {
 	if (text == NULL || strlen(text) > kMaxUnformattedTime)
 		return false;
@@ -158,7 +145,7 @@ LibTime::SetUnformattedTime(const char* text)
 	snprintf(buffer, sizeof(buffer), "%s:", text);
 
 	// Fields: hours, minutes; anything after them is ignored.
-	int32 values[2] = {0, 0};
+	int32 values[2] = { 0, 0 };
 	int field = 0;
 	int digits = 0;
 	int32 value = 0;
@@ -179,8 +166,7 @@ LibTime::SetUnformattedTime(const char* text)
 	return true;
 }
 
-status_t
-LibTime::Archive(BMessage& archive) const
+status_t LibTime::Archive(BMessage& archive) const
 {
 	status_t status = archive.AddInt32("hours", fHours);
 	if (status == B_OK)
@@ -190,8 +176,7 @@ LibTime::Archive(BMessage& archive) const
 	return status;
 }
 
-status_t
-LibTime::Restore(const BMessage& archive)
+status_t LibTime::Restore(const BMessage& archive)
 {
 	int32 hours, minutes, seconds;
 	status_t status = archive.FindInt32("hours", 0, &hours);
@@ -205,53 +190,45 @@ LibTime::Restore(const BMessage& archive)
 	return B_OK;
 }
 
-void
-LibTime::SetNow(const bool& local)
+void LibTime::SetNow(const bool& local)
 {
 	SetTime(time(NULL), local);
 }
 
-void
-LibTime::AddHours(const int32& hours)
+void LibTime::AddHours(const int32& hours)
 {
 	fHours = int32((int64(fHours) + hours) % 24);
 	CorrectTime();
 }
 
-void
-LibTime::AddMinutes(const int32& minutes)
+void LibTime::AddMinutes(const int32& minutes)
 {
 	fMinutes = int32((int64(fMinutes) + minutes) % (24 * 60));
 	CorrectTime();
 }
 
-void
-LibTime::AddSeconds(const int32& seconds)
+void LibTime::AddSeconds(const int32& seconds)
 {
 	fSeconds = int32((int64(fSeconds) + seconds) % kSecondsPerDay);
 	CorrectTime();
 }
 
-int32
-LibTime::GetSeconds() const
+int32 LibTime::GetSeconds() const
 {
 	return fSeconds;
 }
 
-int32
-LibTime::NumberOfSeconds() const
+int32 LibTime::NumberOfSeconds() const
 {
 	return fHours * 3600 + fMinutes * 60 + fSeconds;
 }
 
-double
-LibTime::NumberOfMinutes() const
+double LibTime::NumberOfMinutes() const
 {
 	return NumberOfSeconds() / 60.0;
 }
 
-double
-LibTime::TimeZone(const int& unit)
+double LibTime::TimeZone(const int& unit)
 {
 	time_t now = time(NULL);
 	tm broken;
@@ -265,20 +242,17 @@ LibTime::TimeZone(const int& unit)
 	return offset;
 }
 
-LibTime
-LibTime::operator-(const LibTime& other) const
+LibTime LibTime::operator-(const LibTime& other) const
 {
 	return LibTime(0, 0, NumberOfSeconds() - other.NumberOfSeconds());
 }
 
-void
-LibTime::PrintToStream() const
+void LibTime::PrintToStream() const
 {
 	fprintf(stderr, "Time: %2.2ld:%2.2ld:%2.2ld\n", long(fHours), long(fMinutes), long(fSeconds));
 }
 
-int32
-LibTime::CorrectTime()
+int32 LibTime::CorrectTime()
 {
 	int64 carry = FloorDiv(fSeconds, 60);
 	fSeconds = int32(fSeconds - carry * 60);
@@ -291,8 +265,7 @@ LibTime::CorrectTime()
 	return int32(days);
 }
 
-int
-LibTime::Compare(const LibTime& other) const
+int LibTime::Compare(const LibTime& other) const
 {
 	if (fHours != other.fHours)
 		return fHours < other.fHours ? -1 : 1;

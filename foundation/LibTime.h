@@ -19,11 +19,7 @@ public:
 	static constexpr int32 kSecondsPerDay = 86400;
 
 	/// Units of TimeZone().
-	enum {
-		kZoneSeconds = 1,
-		kZoneMinutes = 2,
-		kZoneHours = 3
-	};
+	enum { kZoneSeconds = 1, kZoneMinutes = 2, kZoneHours = 3 };
 
 	LibTime(const int32& hours, const int32& minutes, const int32& seconds);
 	/// With now true, the current time (local or universal); otherwise 00:00:00.
@@ -62,7 +58,8 @@ public:
 	/// hours * 3600 + minutes * 60 + seconds.
 	int32 NumberOfSeconds() const;
 	double NumberOfMinutes() const;
-	/// The local offset from universal time now, in seconds, minutes (kZoneMinutes) or hours (kZoneHours).
+	/// The local offset from universal time now, in seconds, minutes (kZoneMinutes) or hours
+	/// (kZoneHours).
 	static double TimeZone(const int& unit);
 
 	/// The difference in seconds, wrapped into one day (01:00 - 23:00 is 02:00:00).

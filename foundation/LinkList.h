@@ -26,17 +26,17 @@ public:
 	typedef ListNode<T> Node;
 
 	LinkList()
-		: fFirst(NULL)
-		, fLast(NULL)
-		, fCursor(NULL)
-		, fCount(0)
-		, fCursorIndex(-1)
+	    : fFirst(NULL)
+	    , fLast(NULL)
+	    , fCursor(NULL)
+	    , fCount(0)
+	    , fCursorIndex(-1)
 	{
 	}
 
 	/// Deep copy: every element of other is copied.
 	LinkList(const LinkList<T>& other)
-		: LinkList()
+	    : LinkList()
 	{
 		Insert(const_cast<LinkList<T>&>(other));
 	}
@@ -47,8 +47,7 @@ public:
 	virtual void Clear()
 	{
 		First();
-		while (Remove()) {
-		}
+		while (Remove()) { }
 		fCursor = NULL;
 		fCursorIndex = -1;
 	}
@@ -268,8 +267,7 @@ public:
 	{
 		fCursor = fFirst;
 		fCursorIndex = 0;
-		while (fCount > 0 && UnLinkNext(NULL) != NULL) {
-		}
+		while (fCount > 0 && UnLinkNext(NULL) != NULL) { }
 		fCursor = NULL;
 		fCursorIndex = -1;
 	}

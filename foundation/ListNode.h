@@ -9,12 +9,12 @@ template <typename T> class LinkList;
 template <typename T> class ListNode {
 public:
 	explicit ListNode(T* element)
-		: fPrevious(NULL)
-		, fElement(element)
-		, fNext(NULL)
+	    : fPrevious(NULL)
+	    , fElement(element)
+	    , fNext(NULL)
 	{
 	}
-	virtual ~ListNode() {}
+	virtual ~ListNode() { }
 
 	T* Element() const { return fElement; }
 	ListNode<T>* Previous() const { return fPrevious; }

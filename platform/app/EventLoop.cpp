@@ -495,6 +495,12 @@ EventLoop::Current()
 	return s.current;
 }
 
+void
+EventLoop::WakeCurrent()
+{
+	vn_app::WakeLoop();
+}
+
 int32
 EventLoop::AddTimer(bigtime_t interval, bool repeat, std::function<void()> callback)
 {

@@ -49,6 +49,9 @@ public:
 	static Factory CurrentFactory();
 	/// The loop now running (on any thread), or NULL.
 	static EventLoop* Current();
+	/// Wakes the running loop, if any (any thread): call it after making a
+	/// nested run's condition true from outside a message handler.
+	static void WakeCurrent();
 
 	/// Calls callback on the loop's thread after interval microseconds (and
 	/// every interval when repeating); returns an id for RemoveTimer.

@@ -100,14 +100,12 @@ public:
 	virtual bool vn_QuitsWithApplication() const;
 
 protected:
-	/// Set up after the looper is attached to the dispatcher (for subclasses).
+	/// Whether Run() has been called.
 	bool vn_IsRunning() const { return fRunCalled; }
 
 private:
 	friend class BApplication;
 	friend class BHandler;
-	friend class EventLoop;
-	friend struct vn_app::LooperCore;
 
 	status_t _Post(const BMessage& message, BHandler* handler, BHandler* replyTo);
 

@@ -68,6 +68,8 @@ get64(const char* p)
 void
 copy_units(char* to, const char* from, size_t size, size_t unit)
 {
+	if (size == 0)
+		return;
 	if constexpr (std::endian::native == std::endian::little) {
 		(void)unit;
 		memcpy(to, from, size);
@@ -313,7 +315,8 @@ vn_MessageCodec::Write(const BMessage& message, char* out)
 			uint32 begin = 0;
 			for (uint32 end : field.ends) {
 				put32(out, end - begin);
-				memcpy(out + 4, field.data.data() + begin, end - begin);
+				if (end > begin)
+					memcpy(out + 4, field.data.data() + begin, end - begin);
 				out += 4 + (end - begin);
 				begin = end;
 			}
@@ -464,7 +467,8 @@ vn_MessageCodec::Read(BMessage* message, const char* bytes, size_t size, int32 d
 		size_t offset = 0;
 		for (uint32 i = 0; i < count; i++) {
 			uint32 itemLength = in.U32();
-			memcpy(field.data.data() + offset, in.Here(), itemLength);
+			if (itemLength > 0)
+				memcpy(field.data.data() + offset, in.Here(), itemLength);
 			in.Skip(itemLength);
 			offset += itemLength;
 			field.ends[i] = uint32(offset);

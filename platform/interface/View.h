@@ -145,8 +145,8 @@ public:
 	status_t SetEventMask(uint32 mask, uint32 options = 0);
 	uint32 EventMask() const;
 	bool IsFocus() const;
-	/// Starts dragging a message; the view's window keeps no ownership of it
-	/// after the call (the message is deleted when the drag ends).
+	/// Starts dragging a copy of message (the caller keeps the original); the
+	/// view under the pointer at the release receives it in MessageReceived.
 	void DragMessage(BMessage* message, BRect dragRect, BHandler* replyTo = nullptr);
 	void DragMessage(BMessage* message, BBitmap* image, BPoint offset, BHandler* replyTo = nullptr);
 	void DragMessage(BMessage* message, BBitmap* image, drawing_mode mode, BPoint offset,

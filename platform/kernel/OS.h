@@ -133,8 +133,10 @@ typedef struct {
 	int32 used_threads; ///< threads of the whole system
 	int32 used_teams; ///< processes of the whole system
 	char kernel_name[B_OS_NAME_LENGTH]; ///< "Linux 6.1.0-18-amd64": system and release
-	char kernel_build_date[B_OS_NAME_LENGTH]; ///< "2024-02-01" or "Feb  1 2024", as the kernel tells
-	char kernel_build_time[B_OS_NAME_LENGTH]; ///< "12:34:56", or empty when the kernel does not tell
+	char
+	    kernel_build_date[B_OS_NAME_LENGTH]; ///< "2024-02-01" or "Feb  1 2024", as the kernel tells
+	char
+	    kernel_build_time[B_OS_NAME_LENGTH]; ///< "12:34:56", or empty when the kernel does not tell
 	int64 kernel_version; ///< release as major * 1000000 + minor * 1000 + patch
 } system_info;
 
@@ -150,7 +152,8 @@ status_t kill_thread(thread_id thread);
 status_t wait_for_thread(thread_id thread, status_t* exitValue);
 /// Ends the calling thread with the given exit value (unwinding its stack).
 void exit_thread(status_t status);
-/// The id of the thread with the given name in this team, or of the caller for NULL; B_NAME_NOT_FOUND.
+/// The id of the thread with the given name in this team, or of the caller for NULL;
+/// B_NAME_NOT_FOUND.
 thread_id find_thread(const char* name);
 status_t rename_thread(thread_id thread, const char* newName);
 /// Returns the thread's previous priority, or an error.

@@ -9,8 +9,7 @@
 
 namespace vn_proc {
 
-bool
-ReadFile(const std::string& path, std::string& contents, size_t maxBytes)
+bool ReadFile(const std::string& path, std::string& contents, size_t maxBytes)
 {
 	contents.clear();
 	FILE* file = fopen(path.c_str(), "re");
@@ -25,8 +24,7 @@ ReadFile(const std::string& path, std::string& contents, size_t maxBytes)
 	return ok;
 }
 
-static bigtime_t
-TicksToMicroseconds(unsigned long long ticks)
+static bigtime_t TicksToMicroseconds(unsigned long long ticks)
 {
 	long perSecond = sysconf(_SC_CLK_TCK);
 	if (perSecond <= 0)
@@ -34,12 +32,11 @@ TicksToMicroseconds(unsigned long long ticks)
 	return bigtime_t(ticks) * 1000000 / perSecond;
 }
 
-bool
-ReadThreadStat(int32 team, int32 thread, ThreadStat& stat)
+bool ReadThreadStat(int32 team, int32 thread, ThreadStat& stat)
 {
 	std::string text;
-	if (!ReadFile("/proc/" + std::to_string(team) + "/task/" + std::to_string(thread) + "/stat",
-			text))
+	if (!ReadFile(
+	        "/proc/" + std::to_string(team) + "/task/" + std::to_string(thread) + "/stat", text))
 		return false;
 	// "tid (name) S ppid ...": the name may itself hold spaces and
 	// parentheses, so it ends at the last ')'.
@@ -69,8 +66,7 @@ ReadThreadStat(int32 team, int32 thread, ThreadStat& stat)
 	return true;
 }
 
-int32
-TeamOfThread(int32 thread)
+int32 TeamOfThread(int32 thread)
 {
 	if (thread <= 0)
 		return -1;
@@ -83,8 +79,7 @@ TeamOfThread(int32 thread)
 	return int32(strtol(text.c_str() + at + 6, NULL, 10));
 }
 
-static bool
-IsNumber(const char* name)
+static bool IsNumber(const char* name)
 {
 	if (*name == '\0')
 		return false;
@@ -95,8 +90,7 @@ IsNumber(const char* name)
 	return true;
 }
 
-bool
-ListThreads(int32 team, std::vector<int32>& threads)
+bool ListThreads(int32 team, std::vector<int32>& threads)
 {
 	threads.clear();
 	if (team <= 0)
@@ -113,8 +107,7 @@ ListThreads(int32 team, std::vector<int32>& threads)
 	return true;
 }
 
-int32
-CountTeams()
+int32 CountTeams()
 {
 	DIR* dir = opendir("/proc");
 	if (dir == NULL)

@@ -17,8 +17,7 @@
 namespace {
 
 // The value after "key:" on the first line of a /proc file that starts with key.
-bool
-FindValue(const std::string& text, const char* key, std::string& value)
+bool FindValue(const std::string& text, const char* key, std::string& value)
 {
 	size_t keyLength = strlen(key);
 	size_t start = 0;
@@ -41,15 +40,13 @@ FindValue(const std::string& text, const char* key, std::string& value)
 	return false;
 }
 
-void
-CopyText(char* target, const std::string& text)
+void CopyText(char* target, const std::string& text)
 {
 	strncpy(target, text.c_str(), B_OS_NAME_LENGTH - 1);
 	target[B_OS_NAME_LENGTH - 1] = '\0';
 }
 
-void
-FillProcessor(system_info* info)
+void FillProcessor(system_info* info)
 {
 	std::string cpuinfo;
 	vn_proc::ReadFile("/proc/cpuinfo", cpuinfo);
@@ -78,7 +75,7 @@ FillProcessor(system_info* info)
 	info->platform_type = B_OTHER_PLATFORM;
 	info->cpu_type = B_CPU_ARM;
 	info->cpu_revision
-		= FindValue(cpuinfo, "CPU revision", value) ? int32(strtol(value.c_str(), NULL, 0)) : 0;
+	    = FindValue(cpuinfo, "CPU revision", value) ? int32(strtol(value.c_str(), NULL, 0)) : 0;
 #else
 	info->platform_type = B_OTHER_PLATFORM;
 	info->cpu_type = cpu_types(0);
@@ -88,7 +85,7 @@ FillProcessor(system_info* info)
 	// The highest clock the processor runs at, else the current one.
 	std::string frequency;
 	if (vn_proc::ReadFile("/sys/devices/system/cpu/cpu0/cpufreq/cpuinfo_max_freq", frequency)
-		&& atoll(frequency.c_str()) > 0) {
+	    && atoll(frequency.c_str()) > 0) {
 		info->cpu_clock_speed = int64(atoll(frequency.c_str())) * 1000;
 	} else if (FindValue(cpuinfo, "cpu MHz", value)) {
 		info->cpu_clock_speed = int64(llround(strtod(value.c_str(), NULL) * 1000000.0));
@@ -96,8 +93,7 @@ FillProcessor(system_info* info)
 	info->bus_clock_speed = 0;
 }
 
-void
-FillMemory(system_info* info)
+void FillMemory(system_info* info)
 {
 	// MemAvailable is what programs can still get; without it (old
 	// kernels) free memory stands in.
@@ -122,13 +118,12 @@ FillMemory(system_info* info)
 	info->used_pages = (total - available) / B_PAGE_SIZE;
 }
 
-const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep",
-	"Oct", "Nov", "Dec"};
+const char* const kMonths[]
+    = { "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec" };
 
 // The build date and time in the kernel's version text: either
 // "... (2024-02-01)" or "... Thu Feb  1 12:34:56 UTC 2024".
-void
-FillBuild(system_info* info, const char* version)
+void FillBuild(system_info* info, const char* version)
 {
 	std::string text = version;
 	std::string date;
@@ -136,7 +131,7 @@ FillBuild(system_info* info, const char* version)
 	size_t open = text.rfind('(');
 	size_t close = text.rfind(')');
 	if (open != std::string::npos && close != std::string::npos && close > open + 1
-		&& close - open - 1 == 10 && text[open + 5] == '-')
+	    && close - open - 1 == 10 && text[open + 5] == '-')
 		date = text.substr(open + 1, 10);
 	for (int month = 0; date.empty() && month < 12; month++) {
 		size_t at = text.find(std::string(" ") + kMonths[month] + " ");
@@ -149,8 +144,8 @@ FillBuild(system_info* info, const char* version)
 		char zone[16] = "";
 		int year = 0;
 		if (sscanf(text.c_str() + at + 5, "%d %d:%d:%d %15s %d", &day, &hour, &minute, &second,
-				zone, &year)
-			== 6) {
+		        zone, &year)
+		    == 6) {
 			char buffer[B_OS_NAME_LENGTH];
 			snprintf(buffer, sizeof(buffer), "%s %2d %d", kMonths[month], day, year);
 			date = buffer;
@@ -166,8 +161,7 @@ FillBuild(system_info* info, const char* version)
 
 } // namespace
 
-status_t
-get_system_info(system_info* info)
+status_t get_system_info(system_info* info)
 {
 	if (info == NULL)
 		return B_BAD_VALUE;

@@ -15,8 +15,7 @@
 namespace {
 
 // The first number after a "Name:" line of /proc/<pid>/status, or -1.
-long
-StatusNumber(const std::string& status, const char* field)
+long StatusNumber(const std::string& status, const char* field)
 {
 	std::string key = std::string("\n") + field;
 	size_t at = status.find(key);
@@ -27,8 +26,7 @@ StatusNumber(const std::string& status, const char* field)
 
 } // namespace
 
-status_t
-get_team_info(team_id team, team_info* info)
+status_t get_team_info(team_id team, team_info* info)
 {
 	if (info == NULL)
 		return B_BAD_VALUE;
@@ -86,7 +84,7 @@ get_team_info(team_id team, team_info* info)
 			size_t perms = line.find(' ');
 			size_t path = line.find('/');
 			if (perms != std::string::npos && perms + 3 < line.size() && line[perms + 3] == 'x'
-				&& path != std::string::npos)
+			    && path != std::string::npos)
 				images.insert(line.substr(path));
 		}
 		info->image_count = int32(images.size());

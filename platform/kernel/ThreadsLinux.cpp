@@ -61,57 +61,63 @@ struct ThreadRecord {
 
 typedef std::shared_ptr<ThreadRecord> RecordRef;
 
-std::mutex sLock;
-std::map<thread_id, RecordRef> sThreads;
+// The tables are never destroyed: detached threads may still use them while
+// the process runs its exit handlers.
+std::mutex& sLock = *new std::mutex;
+std::map<thread_id, RecordRef>& sThreads = *new std::map<thread_id, RecordRef>;
 // Killed threads that still run: their ids are invalid for every call.
-std::map<thread_id, RecordRef> sKilled;
+std::map<thread_id, RecordRef>& sKilled = *new std::map<thread_id, RecordRef>;
 // Ids of threads of the kit that ended lately: such a thread is still seen by
 // the system for a moment after its end, and must not pass for a foreign one.
-std::deque<thread_id> sGoneIds;
+std::deque<thread_id>& sGoneIds = *new std::deque<thread_id>;
 const size_t kMaxGoneIds = 64;
-std::deque<RecordRef> sEnded;
+std::deque<RecordRef>& sEnded = *new std::deque<RecordRef>;
 thread_local RecordRef tSelf;
 
-thread_id
-CurrentThreadId()
+thread_id CurrentThreadId()
 {
 	return thread_id(gettid());
 }
 
 // The record of a live or ended thread of the table, under sLock.
-RecordRef
-FindRecord(thread_id id)
+RecordRef FindRecord(thread_id id)
 {
 	auto found = sThreads.find(id);
 	return found != sThreads.end() ? found->second : RecordRef();
 }
 
 // Whether id is a thread of this process that the kit did not make.
-bool
-IsForeignThreadOfTeam(thread_id id)
+bool IsForeignThreadOfTeam(thread_id id)
 {
 	return id > 0 && vn_proc::TeamOfThread(id) == getpid();
 }
 
-// Under sLock.
-bool
-IsKilled(thread_id id)
+// Under sLock: whether id is a killed thread that still runs, or a thread
+// of the kit that ended lately.
+bool IsKilled(thread_id id)
 {
-	return sKilled.find(id) != sKilled.end();
+	return sKilled.find(id) != sKilled.end()
+		|| std::find(sGoneIds.begin(), sGoneIds.end(), id) != sGoneIds.end();
 }
 
 // Under sLock.
-status_t
-ErrorForUnknown(thread_id id)
+void RememberGone(thread_id id)
 {
-	if (IsKilled(id) || std::find(sGoneIds.begin(), sGoneIds.end(), id) != sGoneIds.end())
+	sGoneIds.push_back(id);
+	if (sGoneIds.size() > kMaxGoneIds)
+		sGoneIds.pop_front();
+}
+
+// Under sLock.
+status_t ErrorForUnknown(thread_id id)
+{
+	if (IsKilled(id))
 		return B_BAD_THREAD_ID;
 	return IsForeignThreadOfTeam(id) ? B_NOT_ALLOWED : B_BAD_THREAD_ID;
 }
 
 // Waits, under lock, while the calling thread is asked to be suspended.
-void
-WaitWhileSuspended(std::unique_lock<std::mutex>& lock, ThreadRecord& self)
+void WaitWhileSuspended(std::unique_lock<std::mutex>& lock, ThreadRecord& self)
 {
 	if (!self.suspendRequested || self.killed)
 		return;
@@ -121,8 +127,7 @@ WaitWhileSuspended(std::unique_lock<std::mutex>& lock, ThreadRecord& self)
 }
 
 // Records the end of the calling thread of the table, under lock.
-void
-EndThread(std::unique_lock<std::mutex>&, const RecordRef& self, status_t exitValue)
+void EndThread(std::unique_lock<std::mutex>&, const RecordRef& self, status_t exitValue)
 {
 	self->exitValue = exitValue;
 	self->phase = kEnded;
@@ -130,8 +135,10 @@ EndThread(std::unique_lock<std::mutex>&, const RecordRef& self, status_t exitVal
 	// A killed thread was detached from its id already.
 	if (self->killed) {
 		auto found = sKilled.find(self->id);
-		if (found != sKilled.end() && found->second == self)
+		if (found != sKilled.end() && found->second == self) {
 			sKilled.erase(found);
+			RememberGone(self->id);
+		}
 		return;
 	}
 	sEnded.push_back(self);
@@ -144,20 +151,16 @@ EndThread(std::unique_lock<std::mutex>&, const RecordRef& self, status_t exitVal
 	}
 }
 
-void
-Forget(const RecordRef& record)
+void Forget(const RecordRef& record)
 {
 	RecordRef current = FindRecord(record->id);
 	if (current == record)
 		sThreads.erase(record->id);
-	sGoneIds.push_back(record->id);
-	if (sGoneIds.size() > kMaxGoneIds)
-		sGoneIds.pop_front();
+	RememberGone(record->id);
 	sEnded.erase(std::remove(sEnded.begin(), sEnded.end(), record), sEnded.end());
 }
 
-void
-SetSystemName(thread_id id, const char* name)
+void SetSystemName(thread_id id, const char* name)
 {
 	// The system keeps 15 bytes of a thread's name; writing the task's comm
 	// file works for any thread of the process and fails harmlessly for one
@@ -185,14 +188,13 @@ struct EndOfThread {
 	}
 };
 
-void*
-ThreadEntry(void* argument)
+void* ThreadEntry(void* argument)
 {
 	RecordRef* handedOver = static_cast<RecordRef*>(argument);
 	RecordRef self = *handedOver;
 	delete handedOver;
 	tSelf = self;
-	EndOfThread end{self};
+	EndOfThread end { self };
 
 	std::unique_lock<std::mutex> lock(sLock);
 	self->id = CurrentThreadId();
@@ -210,15 +212,15 @@ ThreadEntry(void* argument)
 		return NULL;
 	}
 	self->phase = kRunning;
+	std::string name = self->name;
 	lock.unlock();
 
-	SetSystemName(self->id, self->name.c_str());
+	SetSystemName(self->id, name.c_str());
 	self->exitValue = self->func(self->data);
 	return NULL;
 }
 
-std::string
-LimitName(const char* name)
+std::string LimitName(const char* name)
 {
 	std::string limited = name != NULL ? name : "";
 	if (limited.size() > B_OS_NAME_LENGTH - 1)
@@ -228,8 +230,7 @@ LimitName(const char* name)
 
 } // namespace
 
-thread_id
-spawn_thread(thread_func func, const char* name, int32 priority, void* data)
+thread_id spawn_thread(thread_func func, const char* name, int32 priority, void* data)
 {
 	if (func == NULL)
 		return B_BAD_VALUE;
@@ -257,8 +258,7 @@ spawn_thread(thread_func func, const char* name, int32 priority, void* data)
 	return record->id;
 }
 
-status_t
-resume_thread(thread_id thread)
+status_t resume_thread(thread_id thread)
 {
 	std::unique_lock<std::mutex> lock(sLock);
 	RecordRef record = FindRecord(thread);
@@ -279,8 +279,7 @@ resume_thread(thread_id thread)
 	return B_BAD_THREAD_STATE;
 }
 
-status_t
-suspend_thread(thread_id thread)
+status_t suspend_thread(thread_id thread)
 {
 	std::unique_lock<std::mutex> lock(sLock);
 	RecordRef record = FindRecord(thread);
@@ -295,8 +294,7 @@ suspend_thread(thread_id thread)
 	return B_OK;
 }
 
-status_t
-kill_thread(thread_id thread)
+status_t kill_thread(thread_id thread)
 {
 	std::unique_lock<std::mutex> lock(sLock);
 	RecordRef record = FindRecord(thread);
@@ -315,8 +313,7 @@ kill_thread(thread_id thread)
 	return B_OK;
 }
 
-status_t
-wait_for_thread(thread_id thread, status_t* exitValue)
+status_t wait_for_thread(thread_id thread, status_t* exitValue)
 {
 	std::unique_lock<std::mutex> lock(sLock);
 	RecordRef record = FindRecord(thread);
@@ -340,8 +337,7 @@ wait_for_thread(thread_id thread, status_t* exitValue)
 	return B_OK;
 }
 
-void
-exit_thread(status_t status)
+void exit_thread(status_t status)
 {
 	RecordRef self = tSelf;
 	if (self) {
@@ -354,8 +350,7 @@ exit_thread(status_t status)
 	pthread_exit(NULL);
 }
 
-thread_id
-find_thread(const char* name)
+thread_id find_thread(const char* name)
 {
 	if (name == NULL)
 		return CurrentThreadId();
@@ -381,8 +376,7 @@ find_thread(const char* name)
 	return B_NAME_NOT_FOUND;
 }
 
-status_t
-rename_thread(thread_id thread, const char* newName)
+status_t rename_thread(thread_id thread, const char* newName)
 {
 	if (newName == NULL)
 		return B_BAD_VALUE;
@@ -402,8 +396,7 @@ rename_thread(thread_id thread, const char* newName)
 	return B_OK;
 }
 
-status_t
-set_thread_priority(thread_id thread, int32 newPriority)
+status_t set_thread_priority(thread_id thread, int32 newPriority)
 {
 	if (newPriority < B_IDLE_PRIORITY)
 		return B_BAD_VALUE;
@@ -417,8 +410,7 @@ set_thread_priority(thread_id thread, int32 newPriority)
 	return old;
 }
 
-status_t
-get_thread_info(thread_id thread, thread_info* info)
+status_t get_thread_info(thread_id thread, thread_info* info)
 {
 	if (info == NULL)
 		return B_BAD_VALUE;
@@ -439,16 +431,16 @@ get_thread_info(thread_id thread, thread_info* info)
 	info->kernel_time = stat.kernelTime;
 	std::string name = stat.name;
 	switch (stat.state) {
-		case 'R':
-			info->state = B_THREAD_RUNNING;
-			break;
-		case 'T':
-		case 't':
-			info->state = B_THREAD_SUSPENDED;
-			break;
-		default:
-			info->state = B_THREAD_WAITING;
-			break;
+	case 'R':
+		info->state = B_THREAD_RUNNING;
+		break;
+	case 'T':
+	case 't':
+		info->state = B_THREAD_SUSPENDED;
+		break;
+	default:
+		info->state = B_THREAD_WAITING;
+		break;
 	}
 
 	if (team == getpid()) {
@@ -473,8 +465,7 @@ get_thread_info(thread_id thread, thread_info* info)
 	return B_OK;
 }
 
-status_t
-get_next_thread_info(team_id team, int32* cookie, thread_info* info)
+status_t get_next_thread_info(team_id team, int32* cookie, thread_info* info)
 {
 	if (cookie == NULL || info == NULL)
 		return B_BAD_VALUE;
@@ -496,8 +487,7 @@ get_next_thread_info(team_id team, int32* cookie, thread_info* info)
 	return B_BAD_VALUE;
 }
 
-status_t
-snooze(bigtime_t microseconds)
+status_t snooze(bigtime_t microseconds)
 {
 	microseconds = std::min(microseconds, kLongestSleep);
 	RecordRef self = tSelf;
@@ -521,8 +511,7 @@ snooze(bigtime_t microseconds)
 	return self->killed ? B_INTERRUPTED : B_OK;
 }
 
-status_t
-snooze_until(bigtime_t time, int timeBase)
+status_t snooze_until(bigtime_t time, int timeBase)
 {
 	if (timeBase != B_SYSTEM_TIMEBASE)
 		return B_BAD_VALUE;

@@ -4,24 +4,21 @@
 
 #include <ctime>
 
-bigtime_t
-system_time()
+bigtime_t system_time()
 {
 	struct timespec now;
 	clock_gettime(CLOCK_MONOTONIC, &now);
 	return bigtime_t(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
 }
 
-bigtime_t
-real_time_clock_usecs()
+bigtime_t real_time_clock_usecs()
 {
 	struct timespec now;
 	clock_gettime(CLOCK_REALTIME, &now);
 	return bigtime_t(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
 }
 
-uint32
-real_time_clock()
+uint32 real_time_clock()
 {
 	return uint32(real_time_clock_usecs() / 1000000);
 }

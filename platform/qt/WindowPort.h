@@ -19,6 +19,7 @@
 class BMessage;
 class BView;
 class BWindow;
+class QImage;
 class QPainter;
 
 namespace vn_gui {
@@ -74,6 +75,8 @@ public:
 	bool SaveImage(const char* path, bool atDeviceScale);
 	bool GetPixel(BPoint point, uint8* red, uint8* green, uint8* blue);
 	WindowWidget* Widget() const;
+	/// The backing store (the painter is ended first).
+	const QImage& vn_Image();
 	BWindow* Window() const { return fWindow; }
 
 private:

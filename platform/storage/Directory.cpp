@@ -14,7 +14,8 @@
 
 using namespace vn_storage;
 
-status_t create_directory(const char* path, mode_t mode)
+status_t
+create_directory(const char* path, mode_t mode)
 {
 	if (path == nullptr || path[0] == '\0')
 		return B_BAD_VALUE;
@@ -38,43 +39,50 @@ status_t create_directory(const char* path, mode_t mode)
 }
 
 BDirectory::BDirectory()
-    : fDir(nullptr)
+	:
+	fDir(nullptr)
 {
 }
 
 BDirectory::BDirectory(const char* path)
-    : fDir(nullptr)
+	:
+	fDir(nullptr)
 {
 	SetTo(path);
 }
 
 BDirectory::BDirectory(const entry_ref* ref)
-    : fDir(nullptr)
+	:
+	fDir(nullptr)
 {
 	SetTo(ref);
 }
 
 BDirectory::BDirectory(const node_ref* ref)
-    : fDir(nullptr)
+	:
+	fDir(nullptr)
 {
 	SetTo(ref);
 }
 
 BDirectory::BDirectory(const BEntry* entry)
-    : fDir(nullptr)
+	:
+	fDir(nullptr)
 {
 	SetTo(entry);
 }
 
 BDirectory::BDirectory(const BDirectory* dir, const char* path)
-    : fDir(nullptr)
+	:
+	fDir(nullptr)
 {
 	SetTo(dir, path);
 }
 
 BDirectory::BDirectory(const BDirectory& dir)
-    : BNode()
-    , fDir(nullptr)
+	:
+	BNode(),
+	fDir(nullptr)
 {
 	*this = dir;
 }
@@ -84,12 +92,14 @@ BDirectory::~BDirectory()
 	Unset();
 }
 
-status_t BDirectory::CheckNode(const struct stat& st) const
+status_t
+BDirectory::CheckNode(const struct stat& st) const
 {
 	return S_ISDIR(st.st_mode) ? B_OK : B_NOT_A_DIRECTORY;
 }
 
-status_t BDirectory::_Open(const std::string& path)
+status_t
+BDirectory::_Open(const std::string& path)
 {
 	// Resolve the folder itself so that children get a stable, link-free path.
 	char* real = realpath(path.c_str(), nullptr);
@@ -106,7 +116,8 @@ status_t BDirectory::_Open(const std::string& path)
 	return B_OK;
 }
 
-status_t BDirectory::SetTo(const char* path)
+status_t
+BDirectory::SetTo(const char* path)
 {
 	Unset();
 	if (path == nullptr || path[0] == '\0')
@@ -114,7 +125,8 @@ status_t BDirectory::SetTo(const char* path)
 	return _Open(Absolute(path));
 }
 
-status_t BDirectory::SetTo(const entry_ref* ref)
+status_t
+BDirectory::SetTo(const entry_ref* ref)
 {
 	Unset();
 	if (ref == nullptr)
@@ -126,7 +138,8 @@ status_t BDirectory::SetTo(const entry_ref* ref)
 	return _Open(path);
 }
 
-status_t BDirectory::SetTo(const node_ref* ref)
+status_t
+BDirectory::SetTo(const node_ref* ref)
 {
 	Unset();
 	if (ref == nullptr)
@@ -137,7 +150,8 @@ status_t BDirectory::SetTo(const node_ref* ref)
 	return _Open(path);
 }
 
-status_t BDirectory::SetTo(const BEntry* entry)
+status_t
+BDirectory::SetTo(const BEntry* entry)
 {
 	Unset();
 	if (entry == nullptr || entry->InitCheck() != B_OK)
@@ -149,7 +163,8 @@ status_t BDirectory::SetTo(const BEntry* entry)
 	return _Open(path.Path());
 }
 
-status_t BDirectory::SetTo(const BDirectory* dir, const char* path)
+status_t
+BDirectory::SetTo(const BDirectory* dir, const char* path)
 {
 	Unset();
 	if (path != nullptr && path[0] == '/')
@@ -159,7 +174,8 @@ status_t BDirectory::SetTo(const BDirectory* dir, const char* path)
 	return _Open(Join(dir->Path(), path));
 }
 
-void BDirectory::Unset()
+void
+BDirectory::Unset()
 {
 	if (fDir != nullptr)
 		closedir(fDir);
@@ -167,7 +183,8 @@ void BDirectory::Unset()
 	BNode::Unset();
 }
 
-status_t BDirectory::GetEntry(BEntry* entry) const
+status_t
+BDirectory::GetEntry(BEntry* entry) const
 {
 	if (entry == nullptr)
 		return B_BAD_VALUE;
@@ -176,7 +193,8 @@ status_t BDirectory::GetEntry(BEntry* entry) const
 	return entry->SetTo(fPath.c_str());
 }
 
-bool BDirectory::IsRootDirectory() const
+bool
+BDirectory::IsRootDirectory() const
 {
 	if (fStatus != B_OK)
 		return false;
@@ -189,14 +207,16 @@ bool BDirectory::IsRootDirectory() const
 	return own.st_dev != parent.st_dev || own.st_ino == parent.st_ino;
 }
 
-std::string BDirectory::_Child(const char* path) const
+std::string
+BDirectory::_Child(const char* path) const
 {
 	if (path[0] == '/')
 		return NormalizeLexically(path);
 	return NormalizeLexically(Join(fPath, path));
 }
 
-status_t BDirectory::FindEntry(const char* path, BEntry* entry, bool traverse) const
+status_t
+BDirectory::FindEntry(const char* path, BEntry* entry, bool traverse) const
 {
 	if (path == nullptr || path[0] == '\0' || entry == nullptr)
 		return B_BAD_VALUE;
@@ -211,7 +231,8 @@ status_t BDirectory::FindEntry(const char* path, BEntry* entry, bool traverse) c
 	return entry->SetTo(child.c_str(), traverse);
 }
 
-bool BDirectory::Contains(const char* path, int32 nodeFlags) const
+bool
+BDirectory::Contains(const char* path, int32 nodeFlags) const
 {
 	if (path == nullptr || fStatus != B_OK)
 		return false;
@@ -219,7 +240,8 @@ bool BDirectory::Contains(const char* path, int32 nodeFlags) const
 	return Contains(&entry, nodeFlags);
 }
 
-bool BDirectory::Contains(const BEntry* entry, int32 nodeFlags) const
+bool
+BDirectory::Contains(const BEntry* entry, int32 nodeFlags) const
 {
 	if (entry == nullptr || fStatus != B_OK || entry->InitCheck() != B_OK)
 		return false;
@@ -227,8 +249,8 @@ bool BDirectory::Contains(const BEntry* entry, int32 nodeFlags) const
 	if (entry->GetStat(&st) != B_OK)
 		return false;
 	int32 kind = S_ISDIR(st.st_mode) ? B_DIRECTORY_NODE
-	    : S_ISLNK(st.st_mode)        ? B_SYMLINK_NODE
-	                                 : B_FILE_NODE;
+			: S_ISLNK(st.st_mode)        ? B_SYMLINK_NODE
+										 : B_FILE_NODE;
 	if ((kind & nodeFlags) == 0)
 		return false;
 	BPath path;
@@ -241,7 +263,8 @@ bool BDirectory::Contains(const BEntry* entry, int32 nodeFlags) const
 	return child.compare(0, prefix.size(), prefix) == 0;
 }
 
-status_t BDirectory::_NextName(std::string* name)
+status_t
+BDirectory::_NextName(std::string* name)
 {
 	if (fStatus != B_OK)
 		return fStatus;
@@ -268,7 +291,8 @@ status_t BDirectory::_NextName(std::string* name)
 	}
 }
 
-status_t BDirectory::GetNextEntry(BEntry* entry, bool traverse)
+status_t
+BDirectory::GetNextEntry(BEntry* entry, bool traverse)
 {
 	if (entry == nullptr)
 		return B_BAD_VALUE;
@@ -281,7 +305,8 @@ status_t BDirectory::GetNextEntry(BEntry* entry, bool traverse)
 	return entry->SetTo(Join(fPath, name).c_str(), traverse);
 }
 
-status_t BDirectory::GetNextRef(entry_ref* ref)
+status_t
+BDirectory::GetNextRef(entry_ref* ref)
 {
 	if (ref == nullptr)
 		return B_BAD_VALUE;
@@ -300,7 +325,8 @@ status_t BDirectory::GetNextRef(entry_ref* ref)
 	return status;
 }
 
-status_t BDirectory::Rewind()
+status_t
+BDirectory::Rewind()
 {
 	if (fStatus != B_OK)
 		return fStatus;
@@ -309,7 +335,8 @@ status_t BDirectory::Rewind()
 	return B_OK;
 }
 
-int32 BDirectory::CountEntries() const
+int32
+BDirectory::CountEntries() const
 {
 	if (fStatus != B_OK)
 		return fStatus;
@@ -331,7 +358,8 @@ int32 BDirectory::CountEntries() const
 	return count;
 }
 
-status_t BDirectory::CreateFile(const char* path, BFile* file, bool failIfExists)
+status_t
+BDirectory::CreateFile(const char* path, BFile* file, bool failIfExists)
 {
 	if (path == nullptr || path[0] == '\0')
 		return B_BAD_VALUE;
@@ -343,7 +371,8 @@ status_t BDirectory::CreateFile(const char* path, BFile* file, bool failIfExists
 	return target->SetTo(_Child(path).c_str(), mode);
 }
 
-status_t BDirectory::CreateDirectory(const char* path, BDirectory* dir)
+status_t
+BDirectory::CreateDirectory(const char* path, BDirectory* dir)
 {
 	if (path == nullptr || path[0] == '\0')
 		return B_BAD_VALUE;
@@ -357,7 +386,8 @@ status_t BDirectory::CreateDirectory(const char* path, BDirectory* dir)
 	return B_OK;
 }
 
-status_t BDirectory::CreateSymLink(const char* path, const char* linkToPath, BSymLink* link)
+status_t
+BDirectory::CreateSymLink(const char* path, const char* linkToPath, BSymLink* link)
 {
 	if (path == nullptr || path[0] == '\0' || linkToPath == nullptr || linkToPath[0] == '\0')
 		return B_BAD_VALUE;
@@ -371,7 +401,8 @@ status_t BDirectory::CreateSymLink(const char* path, const char* linkToPath, BSy
 	return B_OK;
 }
 
-BDirectory& BDirectory::operator=(const BDirectory& dir)
+BDirectory&
+BDirectory::operator=(const BDirectory& dir)
 {
 	if (this == &dir)
 		return *this;

@@ -22,7 +22,8 @@ namespace {
 const int kMaxLinkDepth = 40;
 
 // The folder part of path resolved on disk, the leaf kept.
-status_t resolve_folder(const std::string& path, std::string* result)
+status_t
+resolve_folder(const std::string& path, std::string* result)
 {
 	if (path == "/") {
 		*result = path;
@@ -41,7 +42,8 @@ status_t resolve_folder(const std::string& path, std::string* result)
 
 } // namespace
 
-status_t get_ref_for_path(const char* path, entry_ref* ref)
+status_t
+get_ref_for_path(const char* path, entry_ref* ref)
 {
 	if (path == nullptr || path[0] == '\0' || ref == nullptr)
 		return B_BAD_VALUE;
@@ -53,49 +55,57 @@ status_t get_ref_for_path(const char* path, entry_ref* ref)
 }
 
 BEntry::BEntry()
-    : fStatus(B_NO_INIT)
+	:
+	fStatus(B_NO_INIT)
 {
 }
 
 BEntry::BEntry(const char* path, bool traverse)
-    : fStatus(B_NO_INIT)
+	:
+	fStatus(B_NO_INIT)
 {
 	SetTo(path, traverse);
 }
 
 BEntry::BEntry(const BDirectory* dir, const char* path, bool traverse)
-    : fStatus(B_NO_INIT)
+	:
+	fStatus(B_NO_INIT)
 {
 	SetTo(dir, path, traverse);
 }
 
 BEntry::BEntry(const entry_ref* ref, bool traverse)
-    : fStatus(B_NO_INIT)
+	:
+	fStatus(B_NO_INIT)
 {
 	SetTo(ref, traverse);
 }
 
 BEntry::BEntry(const BEntry& entry)
-    : BStatable()
-    , fPath(entry.fPath)
-    , fStatus(entry.fStatus)
+	:
+	BStatable(),
+	fPath(entry.fPath),
+	fStatus(entry.fStatus)
 {
 }
 
 BEntry::~BEntry() { }
 
-status_t BEntry::InitCheck() const
+status_t
+BEntry::InitCheck() const
 {
 	return fStatus;
 }
 
-bool BEntry::Exists() const
+bool
+BEntry::Exists() const
 {
 	struct stat st;
 	return fStatus == B_OK && lstat(fPath.c_str(), &st) == 0;
 }
 
-status_t BEntry::SetTo(const char* path, bool traverse)
+status_t
+BEntry::SetTo(const char* path, bool traverse)
 {
 	Unset();
 	if (path == nullptr || path[0] == '\0')
@@ -106,7 +116,8 @@ status_t BEntry::SetTo(const char* path, bool traverse)
 	return _SetAbsolute(absolute, traverse);
 }
 
-status_t BEntry::SetTo(const BDirectory* dir, const char* path, bool traverse)
+status_t
+BEntry::SetTo(const BDirectory* dir, const char* path, bool traverse)
 {
 	Unset();
 	if (path != nullptr && path[0] == '/')
@@ -118,7 +129,8 @@ status_t BEntry::SetTo(const BDirectory* dir, const char* path, bool traverse)
 	return _SetAbsolute(Join(dir->Path(), path), traverse);
 }
 
-status_t BEntry::SetTo(const entry_ref* ref, bool traverse)
+status_t
+BEntry::SetTo(const entry_ref* ref, bool traverse)
 {
 	Unset();
 	if (ref == nullptr)
@@ -130,7 +142,8 @@ status_t BEntry::SetTo(const entry_ref* ref, bool traverse)
 	return _SetAbsolute(path, traverse);
 }
 
-status_t BEntry::_SetAbsolute(const std::string& absolute, bool traverse)
+status_t
+BEntry::_SetAbsolute(const std::string& absolute, bool traverse)
 {
 	std::string path;
 	status_t status = resolve_folder(NormalizeLexically(absolute), &path);
@@ -161,13 +174,15 @@ status_t BEntry::_SetAbsolute(const std::string& absolute, bool traverse)
 	return fStatus = B_OK;
 }
 
-void BEntry::Unset()
+void
+BEntry::Unset()
 {
 	fPath.clear();
 	fStatus = B_NO_INIT;
 }
 
-status_t BEntry::GetStat(struct stat* st) const
+status_t
+BEntry::GetStat(struct stat* st) const
 {
 	if (st == nullptr)
 		return B_BAD_VALUE;
@@ -178,7 +193,8 @@ status_t BEntry::GetStat(struct stat* st) const
 	return B_OK;
 }
 
-status_t BEntry::StatablePath(const char** path, bool* followLinks) const
+status_t
+BEntry::StatablePath(const char** path, bool* followLinks) const
 {
 	if (fStatus != B_OK)
 		return fStatus;
@@ -187,7 +203,8 @@ status_t BEntry::StatablePath(const char** path, bool* followLinks) const
 	return B_OK;
 }
 
-status_t BEntry::GetRef(entry_ref* ref) const
+status_t
+BEntry::GetRef(entry_ref* ref) const
 {
 	if (ref == nullptr)
 		return B_BAD_VALUE;
@@ -196,7 +213,8 @@ status_t BEntry::GetRef(entry_ref* ref) const
 	return RefForPath(fPath, ref);
 }
 
-status_t BEntry::GetPath(BPath* path) const
+status_t
+BEntry::GetPath(BPath* path) const
 {
 	if (path == nullptr)
 		return B_BAD_VALUE;
@@ -207,7 +225,8 @@ status_t BEntry::GetPath(BPath* path) const
 	return path->SetTo(fPath.c_str());
 }
 
-status_t BEntry::GetName(char* buffer) const
+status_t
+BEntry::GetName(char* buffer) const
 {
 	if (buffer == nullptr)
 		return B_BAD_VALUE;
@@ -224,7 +243,8 @@ status_t BEntry::GetName(char* buffer) const
 	return B_OK;
 }
 
-status_t BEntry::GetParent(BEntry* entry) const
+status_t
+BEntry::GetParent(BEntry* entry) const
 {
 	if (entry == nullptr)
 		return B_BAD_VALUE;
@@ -240,7 +260,8 @@ status_t BEntry::GetParent(BEntry* entry) const
 	return entry->SetTo(folder.c_str());
 }
 
-status_t BEntry::GetParent(BDirectory* dir) const
+status_t
+BEntry::GetParent(BDirectory* dir) const
 {
 	if (dir == nullptr)
 		return B_BAD_VALUE;
@@ -256,7 +277,8 @@ status_t BEntry::GetParent(BDirectory* dir) const
 	return dir->SetTo(folder.c_str());
 }
 
-status_t BEntry::_MoveTo(const std::string& target, bool clobber)
+status_t
+BEntry::_MoveTo(const std::string& target, bool clobber)
 {
 	std::string destination;
 	status_t status = resolve_folder(NormalizeLexically(target), &destination);
@@ -267,7 +289,7 @@ status_t BEntry::_MoveTo(const std::string& target, bool clobber)
 	if (!clobber) {
 		// Refuse atomically where the file system can; otherwise check first.
 		if (renameat2(AT_FDCWD, fPath.c_str(), AT_FDCWD, destination.c_str(), RENAME_NOREPLACE)
-		    == 0) {
+				== 0) {
 			fPath = destination;
 			return B_OK;
 		}
@@ -283,7 +305,8 @@ status_t BEntry::_MoveTo(const std::string& target, bool clobber)
 	return B_OK;
 }
 
-status_t BEntry::Rename(const char* path, bool clobber)
+status_t
+BEntry::Rename(const char* path, bool clobber)
 {
 	if (path == nullptr || path[0] == '\0')
 		return B_BAD_VALUE;
@@ -297,7 +320,8 @@ status_t BEntry::Rename(const char* path, bool clobber)
 	return _MoveTo(Join(folder, path), clobber);
 }
 
-status_t BEntry::MoveTo(BDirectory* dir, const char* path, bool clobber)
+status_t
+BEntry::MoveTo(BDirectory* dir, const char* path, bool clobber)
 {
 	if (fStatus != B_OK)
 		return fStatus;
@@ -315,7 +339,8 @@ status_t BEntry::MoveTo(BDirectory* dir, const char* path, bool clobber)
 	return _MoveTo(Join(dir->Path(), leaf), clobber);
 }
 
-status_t BEntry::Remove()
+status_t
+BEntry::Remove()
 {
 	if (fStatus != B_OK)
 		return fStatus;
@@ -328,19 +353,22 @@ status_t BEntry::Remove()
 	return B_OK;
 }
 
-bool BEntry::operator==(const BEntry& item) const
+bool
+BEntry::operator==(const BEntry& item) const
 {
 	if (fStatus != B_OK || item.fStatus != B_OK)
 		return fStatus != B_OK && item.fStatus != B_OK;
 	return fPath == item.fPath;
 }
 
-bool BEntry::operator!=(const BEntry& item) const
+bool
+BEntry::operator!=(const BEntry& item) const
 {
 	return !(*this == item);
 }
 
-BEntry& BEntry::operator=(const BEntry& item)
+BEntry&
+BEntry::operator=(const BEntry& item)
 {
 	fPath = item.fPath;
 	fStatus = item.fStatus;

@@ -19,45 +19,52 @@ const uint32 kAccessMask = O_ACCMODE;
 } // namespace
 
 BFile::BFile()
-    : fMode(0)
+	:
+	fMode(0)
 {
 }
 
 BFile::BFile(const char* path, uint32 openMode)
-    : fMode(0)
+	:
+	fMode(0)
 {
 	SetTo(path, openMode);
 }
 
 BFile::BFile(const entry_ref* ref, uint32 openMode)
-    : fMode(0)
+	:
+	fMode(0)
 {
 	SetTo(ref, openMode);
 }
 
 BFile::BFile(const BEntry* entry, uint32 openMode)
-    : fMode(0)
+	:
+	fMode(0)
 {
 	SetTo(entry, openMode);
 }
 
 BFile::BFile(const BDirectory* dir, const char* path, uint32 openMode)
-    : fMode(0)
+	:
+	fMode(0)
 {
 	SetTo(dir, path, openMode);
 }
 
 BFile::BFile(const BFile& file)
-    : BNode()
-    , BPositionIO()
-    , fMode(0)
+	:
+	BNode(),
+	BPositionIO(),
+	fMode(0)
 {
 	*this = file;
 }
 
 BFile::~BFile() { }
 
-status_t BFile::_Open(const std::string& path, uint32 openMode)
+status_t
+BFile::_Open(const std::string& path, uint32 openMode)
 {
 	// "Open at end" places the position at the end once; the system's append
 	// flag would also send every WriteAt to the end, so it is not used.
@@ -82,7 +89,8 @@ status_t BFile::_Open(const std::string& path, uint32 openMode)
 	return B_OK;
 }
 
-status_t BFile::CheckNode(const struct stat& st) const
+status_t
+BFile::CheckNode(const struct stat& st) const
 {
 	if (S_ISDIR(st.st_mode))
 		return B_IS_A_DIRECTORY;
@@ -91,7 +99,8 @@ status_t BFile::CheckNode(const struct stat& st) const
 	return B_OK;
 }
 
-status_t BFile::SetTo(const char* path, uint32 openMode)
+status_t
+BFile::SetTo(const char* path, uint32 openMode)
 {
 	Unset();
 	if (path == nullptr || path[0] == '\0')
@@ -102,7 +111,8 @@ status_t BFile::SetTo(const char* path, uint32 openMode)
 	return _Open(NormalizeLexically(absolute), openMode);
 }
 
-status_t BFile::SetTo(const entry_ref* ref, uint32 openMode)
+status_t
+BFile::SetTo(const entry_ref* ref, uint32 openMode)
 {
 	Unset();
 	if (ref == nullptr)
@@ -114,7 +124,8 @@ status_t BFile::SetTo(const entry_ref* ref, uint32 openMode)
 	return _Open(path, openMode);
 }
 
-status_t BFile::SetTo(const BEntry* entry, uint32 openMode)
+status_t
+BFile::SetTo(const BEntry* entry, uint32 openMode)
 {
 	Unset();
 	if (entry == nullptr || entry->InitCheck() != B_OK)
@@ -126,7 +137,8 @@ status_t BFile::SetTo(const BEntry* entry, uint32 openMode)
 	return _Open(path.Path(), openMode);
 }
 
-status_t BFile::SetTo(const BDirectory* dir, const char* path, uint32 openMode)
+status_t
+BFile::SetTo(const BDirectory* dir, const char* path, uint32 openMode)
 {
 	Unset();
 	if (path != nullptr && path[0] == '/')
@@ -136,25 +148,29 @@ status_t BFile::SetTo(const BDirectory* dir, const char* path, uint32 openMode)
 	return _Open(NormalizeLexically(Join(dir->Path(), path)), openMode);
 }
 
-void BFile::Unset()
+void
+BFile::Unset()
 {
 	BNode::Unset();
 	fMode = 0;
 }
 
-bool BFile::IsReadable() const
+bool
+BFile::IsReadable() const
 {
 	uint32 access = fMode & kAccessMask;
 	return fStatus == B_OK && (access == B_READ_ONLY || access == B_READ_WRITE);
 }
 
-bool BFile::IsWritable() const
+bool
+BFile::IsWritable() const
 {
 	uint32 access = fMode & kAccessMask;
 	return fStatus == B_OK && (access == B_WRITE_ONLY || access == B_READ_WRITE);
 }
 
-ssize_t BFile::Read(void* buffer, size_t size)
+ssize_t
+BFile::Read(void* buffer, size_t size)
 {
 	if (fStatus != B_OK)
 		return fStatus;
@@ -167,7 +183,8 @@ ssize_t BFile::Read(void* buffer, size_t size)
 	return result < 0 ? vn_status_from_errno(errno) : result;
 }
 
-ssize_t BFile::Write(const void* buffer, size_t size)
+ssize_t
+BFile::Write(const void* buffer, size_t size)
 {
 	if (fStatus != B_OK)
 		return fStatus;
@@ -180,7 +197,8 @@ ssize_t BFile::Write(const void* buffer, size_t size)
 	return result < 0 ? vn_status_from_errno(errno) : result;
 }
 
-ssize_t BFile::ReadAt(off_t position, void* buffer, size_t size)
+ssize_t
+BFile::ReadAt(off_t position, void* buffer, size_t size)
 {
 	if (fStatus != B_OK)
 		return fStatus;
@@ -195,7 +213,8 @@ ssize_t BFile::ReadAt(off_t position, void* buffer, size_t size)
 	return result < 0 ? vn_status_from_errno(errno) : result;
 }
 
-ssize_t BFile::WriteAt(off_t position, const void* buffer, size_t size)
+ssize_t
+BFile::WriteAt(off_t position, const void* buffer, size_t size)
 {
 	if (fStatus != B_OK)
 		return fStatus;
@@ -210,7 +229,8 @@ ssize_t BFile::WriteAt(off_t position, const void* buffer, size_t size)
 	return result < 0 ? vn_status_from_errno(errno) : result;
 }
 
-off_t BFile::Seek(off_t position, uint32 seekMode)
+off_t
+BFile::Seek(off_t position, uint32 seekMode)
 {
 	if (fStatus != B_OK)
 		return fStatus;
@@ -218,7 +238,8 @@ off_t BFile::Seek(off_t position, uint32 seekMode)
 	return result < 0 ? off_t(vn_status_from_errno(errno)) : result;
 }
 
-off_t BFile::Position() const
+off_t
+BFile::Position() const
 {
 	if (fStatus != B_OK)
 		return fStatus;
@@ -226,12 +247,14 @@ off_t BFile::Position() const
 	return result < 0 ? off_t(vn_status_from_errno(errno)) : result;
 }
 
-status_t BFile::GetSize(off_t* size) const
+status_t
+BFile::GetSize(off_t* size) const
 {
 	return BStatable::GetSize(size);
 }
 
-status_t BFile::SetSize(off_t size)
+status_t
+BFile::SetSize(off_t size)
 {
 	if (fStatus != B_OK)
 		return fStatus;
@@ -244,7 +267,8 @@ status_t BFile::SetSize(off_t size)
 	return B_OK;
 }
 
-BFile& BFile::operator=(const BFile& file)
+BFile&
+BFile::operator=(const BFile& file)
 {
 	if (this == &file)
 		return *this;

@@ -20,7 +20,8 @@ namespace {
 
 const mode_t kFolderMode = 0755;
 
-std::string home_folder()
+std::string
+home_folder()
 {
 	const char* home = getenv("HOME");
 	if (home != nullptr && home[0] == '/')
@@ -33,7 +34,8 @@ std::string home_folder()
 
 // An XDG variable when it holds an absolute path (the standard ignores
 // relative ones), else HOME plus the default.
-std::string xdg_folder(const char* variable, const char* fallback)
+std::string
+xdg_folder(const char* variable, const char* fallback)
 {
 	const char* value = getenv(variable);
 	if (value != nullptr && value[0] == '/')
@@ -41,7 +43,8 @@ std::string xdg_folder(const char* variable, const char* fallback)
 	return Join(home_folder(), fallback);
 }
 
-std::string temp_folder()
+std::string
+temp_folder()
 {
 	const char* value = getenv("TMPDIR");
 	if (value != nullptr && value[0] == '/')
@@ -49,7 +52,8 @@ std::string temp_folder()
 	return "/tmp";
 }
 
-std::string bin_folder()
+std::string
+bin_folder()
 {
 	const char* value = getenv("VARNOOK_BIN_DIR");
 	if (value != nullptr && value[0] != '\0')
@@ -58,7 +62,8 @@ std::string bin_folder()
 }
 
 // The folder of a constant, or empty for an unknown one.
-std::string folder_for(directory_which which)
+std::string
+folder_for(directory_which which)
 {
 	std::string home = home_folder();
 	std::string local = Join(home, ".local");
@@ -183,7 +188,8 @@ std::string folder_for(directory_which which)
 	return std::string();
 }
 
-status_t find_folder(directory_which which, bool create, std::string* result)
+status_t
+find_folder(directory_which which, bool create, std::string* result)
 {
 	std::string folder = folder_for(which);
 	if (folder.empty())
@@ -199,7 +205,8 @@ status_t find_folder(directory_which which, bool create, std::string* result)
 
 } // namespace
 
-status_t find_directory(directory_which which, BPath* path, bool create, BVolume*)
+status_t
+find_directory(directory_which which, BPath* path, bool create, BVolume*)
 {
 	if (path == nullptr)
 		return B_BAD_VALUE;
@@ -212,7 +219,8 @@ status_t find_directory(directory_which which, BPath* path, bool create, BVolume
 	return path->SetTo(folder.c_str());
 }
 
-status_t find_directory(directory_which which, dev_t, bool create, char* path, int32 length)
+status_t
+find_directory(directory_which which, dev_t, bool create, char* path, int32 length)
 {
 	if (path == nullptr || length <= 0)
 		return B_BAD_VALUE;

@@ -72,6 +72,6 @@ enum directory_which {
 /// (mode 0755). B_BAD_VALUE for an unknown constant. The volume is ignored:
 /// every folder lives in the one Linux tree.
 status_t find_directory(
-    directory_which which, BPath* path, bool create = false, BVolume* volume = nullptr);
+		directory_which which, BPath* path, bool create = false, BVolume* volume = nullptr);
 /// The same into a buffer of length bytes; B_BUFFER_OVERFLOW when it does not fit.
 status_t find_directory(directory_which which, dev_t volume, bool create, char* path, int32 length);

@@ -18,7 +18,8 @@ namespace {
 // otherwise never end the walk).
 typedef std::set<std::pair<dev_t, ino_t>> VisitedSet;
 
-status_t update_one(const std::string& path, bool recursive, int force, VisitedSet* visited)
+status_t
+update_one(const std::string& path, bool recursive, int force, VisitedSet* visited)
 {
 	struct stat st;
 	if (lstat(path.c_str(), &st) != 0)
@@ -55,7 +56,8 @@ status_t update_one(const std::string& path, bool recursive, int force, VisitedS
 
 } // namespace
 
-status_t update_mime_info(const char* path, int recursive, int, int force)
+status_t
+update_mime_info(const char* path, int recursive, int, int force)
 {
 	if (path == nullptr || path[0] == '\0')
 		return B_BAD_VALUE;

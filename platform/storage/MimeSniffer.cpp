@@ -152,13 +152,13 @@ namespace {
 		(*pos)++;
 		// Multi-byte words are stored big-endian; compare them in host order.
 		if ((matchlet->wordSize == 2 || matchlet->wordSize == 4)
-		    && matchlet->value.size() % matchlet->wordSize == 0) {
+				&& matchlet->value.size() % matchlet->wordSize == 0) {
 			for (size_t at = 0; at < matchlet->value.size(); at += matchlet->wordSize) {
 				std::reverse(matchlet->value.begin() + at,
-				    matchlet->value.begin() + at + matchlet->wordSize);
+						matchlet->value.begin() + at + matchlet->wordSize);
 				if (!matchlet->mask.empty())
 					std::reverse(matchlet->mask.begin() + at,
-					    matchlet->mask.begin() + at + matchlet->wordSize);
+							matchlet->mask.begin() + at + matchlet->wordSize);
 			}
 		}
 		return matchlet->range > 0 && !matchlet->value.empty();
@@ -218,7 +218,7 @@ namespace {
 			folders.push_back(dataHome);
 		const char* dirs = getenv("XDG_DATA_DIRS");
 		std::string list
-		    = dirs != nullptr && dirs[0] != '\0' ? dirs : "/usr/local/share:/usr/share";
+				= dirs != nullptr && dirs[0] != '\0' ? dirs : "/usr/local/share:/usr/share";
 		std::stringstream stream(list);
 		std::string item;
 		while (std::getline(stream, item, ':')) {
@@ -262,14 +262,14 @@ namespace {
 	// A matchlet matches when its bytes do and, if it has nested matchlets, at
 	// least one of those does too.
 	bool tree_matches(
-	    const std::vector<Matchlet>& list, size_t index, const uint8* data, size_t length)
+			const std::vector<Matchlet>& list, size_t index, const uint8* data, size_t length)
 	{
 		if (!matchlet_matches(list[index], data, length))
 			return false;
 		int indent = list[index].indent;
 		bool hasChildren = false;
 		for (size_t child = index + 1; child < list.size() && list[child].indent > indent;
-		     child++) {
+				 child++) {
 			if (list[child].indent != indent + 1)
 				continue;
 			hasChildren = true;
@@ -287,7 +287,7 @@ namespace {
 				continue;
 			for (size_t i = 0; i < rule.matchlets.size(); i++) {
 				if (rule.matchlets[i].indent == 0
-				    && tree_matches(rule.matchlets, i, data, length)) {
+						&& tree_matches(rule.matchlets, i, data, length)) {
 					best = &rule;
 					break;
 				}
@@ -303,11 +303,11 @@ namespace {
 		for (const GlobRule& rule : database().globs) {
 			const std::string& subject = rule.caseSensitive ? name : folded;
 			bool matches = rule.literal ? subject == rule.pattern
-			                            : fnmatch(rule.pattern.c_str(), subject.c_str(), 0) == 0;
+											: fnmatch(rule.pattern.c_str(), subject.c_str(), 0) == 0;
 			if (!matches)
 				continue;
 			if (best == nullptr || rule.weight > best->weight
-			    || (rule.weight == best->weight && rule.pattern.size() > best->pattern.size()))
+					|| (rule.weight == best->weight && rule.pattern.size() > best->pattern.size()))
 				best = &rule;
 		}
 		if (best == nullptr)
@@ -319,16 +319,16 @@ namespace {
 	bool is_elf_program(const uint8* data, size_t length)
 	{
 		if (length < 18
-		    || memcmp(data,
-		           "\x7f"
-		           "ELF",
-		           4)
-		        != 0)
+				|| memcmp(data,
+					   "\x7f"
+					   "ELF",
+					   4)
+					!= 0)
 			return false;
 		// e_type follows the 16-byte identification, in the file's byte order.
 		bool little = data[5] == 1;
 		uint16 type
-		    = little ? uint16(data[16] | (data[17] << 8)) : uint16((data[16] << 8) | data[17]);
+				= little ? uint16(data[16] | (data[17] << 8)) : uint16((data[16] << 8) | data[17]);
 		const uint16 kExecutable = 2;
 		const uint16 kSharedObject = 3;
 		return type == kExecutable || type == kSharedObject;
@@ -350,7 +350,8 @@ namespace {
 
 } // namespace
 
-std::string SniffContent(const std::string& leafName, const void* bytes, size_t length)
+std::string
+SniffContent(const std::string& leafName, const void* bytes, size_t length)
 {
 	const uint8* data = static_cast<const uint8*>(bytes);
 	if (is_elf_program(data, length))
@@ -367,7 +368,8 @@ std::string SniffContent(const std::string& leafName, const void* bytes, size_t 
 	return looks_like_text(data, length) ? "text/plain" : B_FILE_MIME_TYPE;
 }
 
-std::string SniffType(const std::string& path)
+std::string
+SniffType(const std::string& path)
 {
 	struct stat st;
 	if (lstat(path.c_str(), &st) != 0)
@@ -378,8 +380,8 @@ std::string SniffType(const std::string& path)
 		struct stat parent;
 		std::string above = Join(path, "..");
 		if (path == "/"
-		    || (stat(above.c_str(), &parent) == 0
-		        && (parent.st_dev != st.st_dev || parent.st_ino == st.st_ino)))
+				|| (stat(above.c_str(), &parent) == 0
+					&& (parent.st_dev != st.st_dev || parent.st_ino == st.st_ino)))
 			return B_VOLUME_MIME_TYPE;
 		return B_DIRECTORY_MIME_TYPE;
 	}

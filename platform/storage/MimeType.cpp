@@ -7,7 +7,8 @@ namespace {
 
 // Characters a type may hold: printable ASCII except blanks and the
 // separators that MIME reserves.
-bool is_token_char(char c)
+bool
+is_token_char(char c)
 {
 	if (c <= ' ' || c >= 127)
 		return false;
@@ -17,25 +18,29 @@ bool is_token_char(char c)
 } // namespace
 
 BMimeType::BMimeType()
-    : fStatus(B_NO_INIT)
+	:
+	fStatus(B_NO_INIT)
 {
 }
 
 BMimeType::BMimeType(const char* type)
-    : fStatus(B_NO_INIT)
+	:
+	fStatus(B_NO_INIT)
 {
 	SetTo(type);
 }
 
 BMimeType::BMimeType(const BMimeType& type)
-    : fType(type.fType)
-    , fStatus(type.fStatus)
+	:
+	fType(type.fType),
+	fStatus(type.fStatus)
 {
 }
 
 BMimeType::~BMimeType() { }
 
-bool BMimeType::IsValid(const char* type)
+bool
+BMimeType::IsValid(const char* type)
 {
 	if (type == nullptr || type[0] == '\0')
 		return false;
@@ -54,7 +59,8 @@ bool BMimeType::IsValid(const char* type)
 	return true;
 }
 
-status_t BMimeType::SetTo(const char* type)
+status_t
+BMimeType::SetTo(const char* type)
 {
 	Unset();
 	if (!IsValid(type))
@@ -63,33 +69,39 @@ status_t BMimeType::SetTo(const char* type)
 	return fStatus = B_OK;
 }
 
-void BMimeType::Unset()
+void
+BMimeType::Unset()
 {
 	fType.clear();
 	fStatus = B_NO_INIT;
 }
 
-status_t BMimeType::InitCheck() const
+status_t
+BMimeType::InitCheck() const
 {
 	return fStatus;
 }
 
-const char* BMimeType::Type() const
+const char*
+BMimeType::Type() const
 {
 	return fStatus == B_OK ? fType.c_str() : nullptr;
 }
 
-bool BMimeType::IsValid() const
+bool
+BMimeType::IsValid() const
 {
 	return fStatus == B_OK;
 }
 
-bool BMimeType::IsSupertypeOnly() const
+bool
+BMimeType::IsSupertypeOnly() const
 {
 	return fStatus == B_OK && fType.find('/') == std::string::npos;
 }
 
-status_t BMimeType::GetSupertype(BMimeType* supertype) const
+status_t
+BMimeType::GetSupertype(BMimeType* supertype) const
 {
 	if (supertype == nullptr)
 		return B_BAD_VALUE;
@@ -102,7 +114,8 @@ status_t BMimeType::GetSupertype(BMimeType* supertype) const
 	return supertype->SetTo(fType.substr(0, slash).c_str());
 }
 
-bool BMimeType::Contains(const BMimeType* type) const
+bool
+BMimeType::Contains(const BMimeType* type) const
 {
 	if (type == nullptr || fStatus != B_OK || type->fStatus != B_OK)
 		return false;
@@ -114,26 +127,30 @@ bool BMimeType::Contains(const BMimeType* type) const
 	return type->GetSupertype(&super) == B_OK && super == *this;
 }
 
-bool BMimeType::operator==(const BMimeType& type) const
+bool
+BMimeType::operator==(const BMimeType& type) const
 {
 	if (fStatus != B_OK || type.fStatus != B_OK)
 		return fStatus != B_OK && type.fStatus != B_OK;
 	return strcasecmp(fType.c_str(), type.fType.c_str()) == 0;
 }
 
-bool BMimeType::operator==(const char* type) const
+bool
+BMimeType::operator==(const char* type) const
 {
 	if (fStatus != B_OK || type == nullptr)
 		return false;
 	return strcasecmp(fType.c_str(), type) == 0;
 }
 
-bool BMimeType::operator!=(const BMimeType& type) const
+bool
+BMimeType::operator!=(const BMimeType& type) const
 {
 	return !(*this == type);
 }
 
-BMimeType& BMimeType::operator=(const BMimeType& type)
+BMimeType&
+BMimeType::operator=(const BMimeType& type)
 {
 	fType = type.fType;
 	fStatus = type.fStatus;

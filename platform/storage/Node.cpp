@@ -26,11 +26,13 @@ const char kAttrPrefix[] = "user.";
 const char kDesktopTypeAttr[] = "user.mime_type";
 // Our value header: four marker bytes, then the type code, big-endian. An
 // inline value keeps its bytes after the header; a large value keeps a token
-// that names a file in the large-value store.
+// that names a file in the large-value store and the device and inode of
+// the node that owns that file (8 bytes each, big-endian).
 const char kInlineMarker[4] = { 'V', 'n', 'A', '1' };
 const char kLargeMarker[4] = { 'V', 'n', 'A', '2' };
 const size_t kHeaderSize = 8;
 const size_t kTokenSize = 32;
+const size_t kStubSize = 8 + 32 + 16;
 // Largest inline value read back (the system's own limit per value).
 const size_t kMaxValueSize = 64 * 1024;
 // Values above this go to the large-value store: file systems such as ext4
@@ -38,7 +40,8 @@ const size_t kMaxValueSize = 64 * 1024;
 const size_t kMaxInlineData = 2048;
 const mode_t kStoreMode = 0700;
 
-status_t attr_name(const char* name, std::string* result)
+status_t
+attr_name(const char* name, std::string* result)
 {
 	if (name == nullptr || name[0] == '\0')
 		return B_BAD_VALUE;
@@ -49,14 +52,16 @@ status_t attr_name(const char* name, std::string* result)
 	return B_OK;
 }
 
-uint32 read_be32(const char* data)
+uint32
+read_be32(const char* data)
 {
 	const uint8* bytes = reinterpret_cast<const uint8*>(data);
 	return (uint32(bytes[0]) << 24) | (uint32(bytes[1]) << 16) | (uint32(bytes[2]) << 8)
-	    | uint32(bytes[3]);
+			| uint32(bytes[3]);
 }
 
-std::vector<char> make_header(const char* marker, uint32 type)
+std::vector<char>
+make_header(const char* marker, uint32 type)
 {
 	std::vector<char> header(kHeaderSize);
 	memcpy(header.data(), marker, 4);
@@ -72,10 +77,15 @@ struct StoredValue {
 	uint32 type = B_RAW_TYPE;
 	bool large = false;
 	std::string token;
+	// The node that made the large value; a copy of a file made with its
+	// attributes shares the stored bytes until it writes or removes them.
+	uint64 ownerDevice = 0;
+	uint64 ownerNode = 0;
 	std::vector<char> data;
 };
 
-bool valid_token(const std::string& token)
+bool
+valid_token(const std::string& token)
 {
 	if (token.size() != kTokenSize)
 		return false;
@@ -87,19 +97,23 @@ bool valid_token(const std::string& token)
 }
 
 // Splits a raw value; values without our header are raw data of others.
-void decode_value(const std::vector<char>& raw, StoredValue* value)
+void
+decode_value(const std::vector<char>& raw, StoredValue* value)
 {
 	if (raw.size() >= kHeaderSize && memcmp(raw.data(), kInlineMarker, 4) == 0) {
 		value->type = read_be32(raw.data() + 4);
 		value->data.assign(raw.begin() + kHeaderSize, raw.end());
 		return;
 	}
-	if (raw.size() == kHeaderSize + kTokenSize && memcmp(raw.data(), kLargeMarker, 4) == 0) {
+	if (raw.size() == kStubSize && memcmp(raw.data(), kLargeMarker, 4) == 0) {
 		std::string token(raw.data() + kHeaderSize, kTokenSize);
 		if (valid_token(token)) {
+			const char* owner = raw.data() + kHeaderSize + kTokenSize;
 			value->type = read_be32(raw.data() + 4);
 			value->large = true;
 			value->token = token;
+			value->ownerDevice = (uint64(read_be32(owner)) << 32) | read_be32(owner + 4);
+			value->ownerNode = (uint64(read_be32(owner + 8)) << 32) | read_be32(owner + 12);
 			return;
 		}
 	}
@@ -108,7 +122,8 @@ void decode_value(const std::vector<char>& raw, StoredValue* value)
 }
 
 // The folder of large attribute values: the user's data folder, private.
-std::string large_store()
+std::string
+large_store()
 {
 	const char* data = getenv("XDG_DATA_HOME");
 	std::string base;
@@ -121,12 +136,14 @@ std::string large_store()
 	return Join(base, "varnook/attributes");
 }
 
-std::string large_path(const std::string& token)
+std::string
+large_path(const std::string& token)
 {
 	return Join(large_store(), token);
 }
 
-status_t new_token(std::string* token)
+status_t
+new_token(std::string* token)
 {
 	uint8 bytes[kTokenSize / 2];
 	int fd = open("/dev/urandom", O_RDONLY | O_CLOEXEC);
@@ -145,43 +162,106 @@ status_t new_token(std::string* token)
 	return B_OK;
 }
 
+std::vector<char>
+make_stub(uint32 type, const std::string& token, const struct stat& owner)
+{
+	std::vector<char> stub = make_header(kLargeMarker, type);
+	stub.insert(stub.end(), token.begin(), token.end());
+	for (uint64 number : {uint64(owner.st_dev), uint64(owner.st_ino)}) {
+		for (int shift = 56; shift >= 0; shift -= 8)
+			stub.push_back(char(number >> shift));
+	}
+	return stub;
+}
+
+bool
+owned_by(const StoredValue& value, const struct stat& node)
+{
+	return value.ownerDevice == uint64(node.st_dev) && value.ownerNode == uint64(node.st_ino);
+}
+
+// Makes a new file in the large-value store holding either the given bytes
+// or a copy of another stored value.
+status_t
+create_large(const std::vector<char>& data, const std::string& copyOf, std::string* token)
+{
+	status_t status = new_token(token);
+	if (status == B_OK)
+		status = create_directory(large_store().c_str(), kStoreMode);
+	if (status != B_OK)
+		return status;
+	std::string path = large_path(*token);
+	int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+	if (fd < 0)
+		return vn_status_from_errno(errno);
+	if (copyOf.empty()) {
+		ssize_t written = data.empty() ? 0 : pwrite(fd, data.data(), data.size(), 0);
+		if (written != ssize_t(data.size()))
+			status = written < 0 ? vn_status_from_errno(errno) : B_IO_ERROR;
+	} else {
+		int source = open(large_path(copyOf).c_str(), O_RDONLY | O_CLOEXEC);
+		if (source < 0)
+			status = B_IO_ERROR;
+		char buffer[64 * 1024];
+		while (status == B_OK) {
+			ssize_t count = read(source, buffer, sizeof(buffer));
+			if (count == 0)
+				break;
+			if (count < 0 || write(fd, buffer, count) != count)
+				status = vn_status_from_errno(errno ? errno : EIO);
+		}
+		if (source >= 0)
+			close(source);
+	}
+	close(fd);
+	if (status != B_OK)
+		unlink(path.c_str());
+	return status;
+}
+
 } // namespace
 
 BNode::BNode()
-    : fFd(-1)
-    , fStatus(B_NO_INIT)
-    , fPathOnly(false)
-    , fAttrIndex(0)
-    , fAttrsListed(false)
+	:
+	fFd(-1),
+	fStatus(B_NO_INIT),
+	fPathOnly(false),
+	fAttrIndex(0),
+	fAttrsListed(false)
 {
 }
 
 BNode::BNode(const char* path)
-    : BNode()
+	:
+	BNode()
 {
 	SetTo(path);
 }
 
 BNode::BNode(const entry_ref* ref)
-    : BNode()
+	:
+	BNode()
 {
 	SetTo(ref);
 }
 
 BNode::BNode(const BEntry* entry)
-    : BNode()
+	:
+	BNode()
 {
 	SetTo(entry);
 }
 
 BNode::BNode(const BDirectory* dir, const char* path)
-    : BNode()
+	:
+	BNode()
 {
 	SetTo(dir, path);
 }
 
 BNode::BNode(const BNode& node)
-    : BNode()
+	:
+	BNode()
 {
 	*this = node;
 }
@@ -191,12 +271,14 @@ BNode::~BNode()
 	Unset();
 }
 
-status_t BNode::InitCheck() const
+status_t
+BNode::InitCheck() const
 {
 	return fStatus;
 }
 
-status_t BNode::SetTo(const char* path)
+status_t
+BNode::SetTo(const char* path)
 {
 	Unset();
 	if (path == nullptr || path[0] == '\0')
@@ -207,7 +289,8 @@ status_t BNode::SetTo(const char* path)
 	return SetTo(&entry);
 }
 
-status_t BNode::SetTo(const entry_ref* ref)
+status_t
+BNode::SetTo(const entry_ref* ref)
 {
 	Unset();
 	if (ref == nullptr)
@@ -218,7 +301,8 @@ status_t BNode::SetTo(const entry_ref* ref)
 	return SetTo(&entry);
 }
 
-status_t BNode::SetTo(const BEntry* entry)
+status_t
+BNode::SetTo(const BEntry* entry)
 {
 	Unset();
 	if (entry == nullptr || entry->InitCheck() != B_OK)
@@ -230,7 +314,8 @@ status_t BNode::SetTo(const BEntry* entry)
 	return OpenNode(path.Path(), 0, false);
 }
 
-status_t BNode::SetTo(const BDirectory* dir, const char* path)
+status_t
+BNode::SetTo(const BDirectory* dir, const char* path)
 {
 	Unset();
 	BEntry entry(dir, path);
@@ -239,7 +324,8 @@ status_t BNode::SetTo(const BDirectory* dir, const char* path)
 	return SetTo(&entry);
 }
 
-status_t BNode::OpenNode(const std::string& path, int openFlags, bool followLink)
+status_t
+BNode::OpenNode(const std::string& path, int openFlags, bool followLink)
 {
 	Unset();
 	int flags = O_CLOEXEC | (followLink ? 0 : O_NOFOLLOW);
@@ -247,8 +333,8 @@ status_t BNode::OpenNode(const std::string& path, int openFlags, bool followLink
 		// A node opened for its attributes: non-blocking, so a FIFO cannot hang us.
 		fFd = open(path.c_str(), O_RDONLY | O_NONBLOCK | flags);
 		if (fFd < 0
-		    && (errno == ELOOP || errno == EACCES || errno == EPERM || errno == ENXIO
-		        || errno == EWOULDBLOCK)) {
+				&& (errno == ELOOP || errno == EACCES || errno == EPERM || errno == ENXIO
+					|| errno == EWOULDBLOCK)) {
 			fFd = open(path.c_str(), O_PATH | flags);
 			fPathOnly = fFd >= 0;
 		}
@@ -271,12 +357,14 @@ status_t BNode::OpenNode(const std::string& path, int openFlags, bool followLink
 	return fStatus = B_OK;
 }
 
-status_t BNode::CheckNode(const struct stat&) const
+status_t
+BNode::CheckNode(const struct stat&) const
 {
 	return B_OK;
 }
 
-void BNode::Unset()
+void
+BNode::Unset()
 {
 	if (fFd >= 0)
 		close(fFd);
@@ -289,7 +377,8 @@ void BNode::Unset()
 	fAttrsListed = false;
 }
 
-status_t BNode::GetStat(struct stat* st) const
+status_t
+BNode::GetStat(struct stat* st) const
 {
 	if (st == nullptr)
 		return B_BAD_VALUE;
@@ -300,7 +389,8 @@ status_t BNode::GetStat(struct stat* st) const
 	return B_OK;
 }
 
-status_t BNode::StatablePath(const char** path, bool* followLinks) const
+status_t
+BNode::StatablePath(const char** path, bool* followLinks) const
 {
 	if (fStatus != B_OK)
 		return fStatus;
@@ -309,23 +399,25 @@ status_t BNode::StatablePath(const char** path, bool* followLinks) const
 	return B_OK;
 }
 
-const char* BNode::Path() const
+const char*
+BNode::Path() const
 {
 	return fStatus == B_OK ? fPath.c_str() : nullptr;
 }
 
-status_t BNode::_ReadValue(const char* fullName, std::vector<char>* value) const
+status_t
+BNode::_ReadValue(const char* fullName, std::vector<char>* value) const
 {
 	for (int attempt = 0; attempt < 3; attempt++) {
 		ssize_t size = fPathOnly ? lgetxattr(fPath.c_str(), fullName, nullptr, 0)
-		                         : fgetxattr(fFd, fullName, nullptr, 0);
+									 : fgetxattr(fFd, fullName, nullptr, 0);
 		if (size < 0)
 			return vn_status_from_errno(errno == ENODATA ? ENOENT : errno);
 		if (size_t(size) > kMaxValueSize)
 			return B_FILE_TOO_LARGE;
 		value->resize(size);
 		ssize_t read = fPathOnly ? lgetxattr(fPath.c_str(), fullName, value->data(), size)
-		                         : fgetxattr(fFd, fullName, value->data(), size);
+									 : fgetxattr(fFd, fullName, value->data(), size);
 		if (read >= 0) {
 			value->resize(read);
 			return B_OK;
@@ -337,17 +429,18 @@ status_t BNode::_ReadValue(const char* fullName, std::vector<char>* value) const
 	return B_BUSY;
 }
 
-status_t BNode::_WriteValue(const char* fullName, const std::vector<char>& value)
+status_t
+BNode::_WriteValue(const char* fullName, const std::vector<char>& value)
 {
 	int result = fPathOnly ? lsetxattr(fPath.c_str(), fullName, value.data(), value.size(), 0)
-	                       : fsetxattr(fFd, fullName, value.data(), value.size(), 0);
+							   : fsetxattr(fFd, fullName, value.data(), value.size(), 0);
 	if (result != 0)
 		return errno == E2BIG ? B_FILE_TOO_LARGE : vn_status_from_errno(errno);
 	return B_OK;
 }
 
-ssize_t BNode::ReadAttr(
-    const char* name, type_code, off_t offset, void* buffer, size_t length) const
+ssize_t
+BNode::ReadAttr(const char* name, type_code, off_t offset, void* buffer, size_t length) const
 {
 	if (fStatus != B_OK)
 		return fStatus;
@@ -379,8 +472,9 @@ ssize_t BNode::ReadAttr(
 	return count;
 }
 
-ssize_t BNode::WriteAttr(
-    const char* name, type_code type, off_t offset, const void* buffer, size_t length)
+ssize_t
+BNode::WriteAttr(const char* name, type_code type, off_t offset, const void* buffer,
+	size_t length)
 {
 	if (fStatus != B_OK)
 		return fStatus;
@@ -422,29 +516,20 @@ ssize_t BNode::WriteAttr(
 					return status;
 			}
 		}
-		// Move the value to the large-value store, then write into it there.
+	}
+	struct stat self;
+	if (fstat(fFd, &self) != 0)
+		return vn_status_from_errno(errno);
+	if (!value.large || !owned_by(value, self)) {
+		// Move the value to the large-value store (or take a copy of a value
+		// shared with the file this one was copied from), then write there.
 		std::string token;
-		status = new_token(&token);
-		if (status == B_OK)
-			status = create_directory(large_store().c_str(), kStoreMode);
+		status = create_large(value.data, value.large ? value.token : std::string(), &token);
 		if (status != B_OK)
 			return status;
-		std::string path = large_path(token);
-		int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-		if (fd < 0)
-			return vn_status_from_errno(errno);
-		ssize_t written
-		    = value.data.empty() ? 0 : pwrite(fd, value.data.data(), value.data.size(), 0);
-		status = written == ssize_t(value.data.size()) ? B_OK
-		    : written < 0                              ? vn_status_from_errno(errno)
-		                                               : B_IO_ERROR;
-		close(fd);
-		std::vector<char> stub = make_header(kLargeMarker, type);
-		stub.insert(stub.end(), token.begin(), token.end());
-		if (status == B_OK)
-			status = _WriteValue(fullName.c_str(), stub);
+		status = _WriteValue(fullName.c_str(), make_stub(type, token, self));
 		if (status != B_OK) {
-			unlink(path.c_str());
+			unlink(large_path(token).c_str());
 			return status;
 		}
 		value.large = true;
@@ -461,9 +546,7 @@ ssize_t BNode::WriteAttr(
 	if (status != B_OK)
 		return status;
 	if (value.type != type) {
-		std::vector<char> stub = make_header(kLargeMarker, type);
-		stub.insert(stub.end(), value.token.begin(), value.token.end());
-		status = _WriteValue(fullName.c_str(), stub);
+		status = _WriteValue(fullName.c_str(), make_stub(type, value.token, self));
 		if (status != B_OK)
 			return status;
 	}
@@ -471,7 +554,8 @@ ssize_t BNode::WriteAttr(
 	return written;
 }
 
-status_t BNode::RemoveAttr(const char* name)
+status_t
+BNode::RemoveAttr(const char* name)
 {
 	if (fStatus != B_OK)
 		return fStatus;
@@ -484,16 +568,19 @@ status_t BNode::RemoveAttr(const char* name)
 	if (_ReadValue(fullName.c_str(), &raw) == B_OK)
 		decode_value(raw, &value);
 	int result = fPathOnly ? lremovexattr(fPath.c_str(), fullName.c_str())
-	                       : fremovexattr(fFd, fullName.c_str());
+							   : fremovexattr(fFd, fullName.c_str());
 	if (result != 0)
 		return vn_status_from_errno(errno == ENODATA ? ENOENT : errno);
-	if (value.large)
+	struct stat self;
+	// A value shared with the file this one was copied from stays for that file.
+	if (value.large && fstat(fFd, &self) == 0 && owned_by(value, self))
 		unlink(large_path(value.token).c_str());
 	fAttrsListed = false;
 	return B_OK;
 }
 
-status_t BNode::GetAttrInfo(const char* name, attr_info* info) const
+status_t
+BNode::GetAttrInfo(const char* name, attr_info* info) const
 {
 	if (info == nullptr)
 		return B_BAD_VALUE;
@@ -521,7 +608,8 @@ status_t BNode::GetAttrInfo(const char* name, attr_info* info) const
 	return B_OK;
 }
 
-status_t BNode::GetNextAttrName(char* buffer)
+status_t
+BNode::GetNextAttrName(char* buffer)
 {
 	if (buffer == nullptr)
 		return B_BAD_VALUE;
@@ -530,12 +618,12 @@ status_t BNode::GetNextAttrName(char* buffer)
 		return fStatus;
 	if (!fAttrsListed) {
 		ssize_t size
-		    = fPathOnly ? llistxattr(fPath.c_str(), nullptr, 0) : flistxattr(fFd, nullptr, 0);
+				= fPathOnly ? llistxattr(fPath.c_str(), nullptr, 0) : flistxattr(fFd, nullptr, 0);
 		if (size < 0)
 			return vn_status_from_errno(errno);
 		std::vector<char> list(size + 1, '\0');
 		size = fPathOnly ? llistxattr(fPath.c_str(), list.data(), size)
-		                 : flistxattr(fFd, list.data(), size);
+							 : flistxattr(fFd, list.data(), size);
 		if (size < 0)
 			return vn_status_from_errno(errno);
 		std::vector<std::string> names;
@@ -561,7 +649,8 @@ status_t BNode::GetNextAttrName(char* buffer)
 	return B_ENTRY_NOT_FOUND;
 }
 
-status_t BNode::RewindAttrs()
+status_t
+BNode::RewindAttrs()
 {
 	if (fStatus != B_OK)
 		return fStatus;
@@ -570,7 +659,8 @@ status_t BNode::RewindAttrs()
 	return B_OK;
 }
 
-status_t BNode::Sync()
+status_t
+BNode::Sync()
 {
 	if (fStatus != B_OK)
 		return fStatus;
@@ -581,7 +671,8 @@ status_t BNode::Sync()
 	return B_OK;
 }
 
-BNode& BNode::operator=(const BNode& node)
+BNode&
+BNode::operator=(const BNode& node)
 {
 	if (this == &node)
 		return *this;
@@ -601,7 +692,8 @@ BNode& BNode::operator=(const BNode& node)
 	return *this;
 }
 
-bool BNode::operator==(const BNode& node) const
+bool
+BNode::operator==(const BNode& node) const
 {
 	if (fStatus != B_OK || node.fStatus != B_OK)
 		return fStatus != B_OK && node.fStatus != B_OK;
@@ -610,7 +702,8 @@ bool BNode::operator==(const BNode& node) const
 	return GetNodeRef(&a) == B_OK && node.GetNodeRef(&b) == B_OK && a == b;
 }
 
-bool BNode::operator!=(const BNode& node) const
+bool
+BNode::operator!=(const BNode& node) const
 {
 	return !(*this == node);
 }

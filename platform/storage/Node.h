@@ -47,11 +47,11 @@ public:
 	/// Reads up to length bytes of the attribute's value from offset; returns
 	/// the count read or an error (B_ENTRY_NOT_FOUND when there is none).
 	ssize_t ReadAttr(
-	    const char* name, type_code type, off_t offset, void* buffer, size_t length) const;
+			const char* name, type_code type, off_t offset, void* buffer, size_t length) const;
 	/// Writes length bytes at offset into the attribute (created when missing,
 	/// grown as needed) and gives it the type; returns the count written.
 	ssize_t WriteAttr(
-	    const char* name, type_code type, off_t offset, const void* buffer, size_t length);
+			const char* name, type_code type, off_t offset, const void* buffer, size_t length);
 	status_t RemoveAttr(const char* name);
 	status_t GetAttrInfo(const char* name, attr_info* info) const;
 	/// The next attribute name (B_ATTR_NAME_LENGTH bytes); B_ENTRY_NOT_FOUND at the end.

@@ -23,11 +23,12 @@ const char kAppHintAttr[] = "BEOS:PPATH";
 const char kDesktopTypeAttr[] = "user.mime_type";
 
 // The desktop's type of a node, or empty.
-std::string desktop_type(const BNode& node)
+std::string
+desktop_type(const BNode& node)
 {
 	char buffer[B_MIME_TYPE_LENGTH];
 	ssize_t length
-	    = node.FD() >= 0 ? fgetxattr(node.FD(), kDesktopTypeAttr, buffer, sizeof(buffer) - 1) : -1;
+			= node.FD() >= 0 ? fgetxattr(node.FD(), kDesktopTypeAttr, buffer, sizeof(buffer) - 1) : -1;
 	if (length < 0 && node.Path() != nullptr)
 		length = lgetxattr(node.Path(), kDesktopTypeAttr, buffer, sizeof(buffer) - 1);
 	if (length <= 0)
@@ -36,7 +37,8 @@ std::string desktop_type(const BNode& node)
 	return BMimeType::IsValid(buffer) ? std::string(buffer) : std::string();
 }
 
-status_t copy_type(const std::string& type, char* buffer)
+status_t
+copy_type(const std::string& type, char* buffer)
 {
 	if (type.size() >= B_MIME_TYPE_LENGTH)
 		return B_BUFFER_OVERFLOW;
@@ -47,21 +49,24 @@ status_t copy_type(const std::string& type, char* buffer)
 } // namespace
 
 BNodeInfo::BNodeInfo()
-    : fNode(nullptr)
-    , fStatus(B_NO_INIT)
+	:
+	fNode(nullptr),
+	fStatus(B_NO_INIT)
 {
 }
 
 BNodeInfo::BNodeInfo(BNode* node)
-    : fNode(nullptr)
-    , fStatus(B_NO_INIT)
+	:
+	fNode(nullptr),
+	fStatus(B_NO_INIT)
 {
 	SetTo(node);
 }
 
 BNodeInfo::~BNodeInfo() { }
 
-status_t BNodeInfo::SetTo(BNode* node)
+status_t
+BNodeInfo::SetTo(BNode* node)
 {
 	fNode = nullptr;
 	if (node == nullptr || node->InitCheck() != B_OK)
@@ -70,12 +75,14 @@ status_t BNodeInfo::SetTo(BNode* node)
 	return fStatus = B_OK;
 }
 
-status_t BNodeInfo::InitCheck() const
+status_t
+BNodeInfo::InitCheck() const
 {
 	return fStatus;
 }
 
-status_t BNodeInfo::_ReadString(const char* attribute, char* buffer, size_t size) const
+status_t
+BNodeInfo::_ReadString(const char* attribute, char* buffer, size_t size) const
 {
 	attr_info info;
 	status_t status = fNode->GetAttrInfo(attribute, &info);
@@ -93,7 +100,8 @@ status_t BNodeInfo::_ReadString(const char* attribute, char* buffer, size_t size
 	return B_OK;
 }
 
-status_t BNodeInfo::_WriteString(const char* attribute, type_code type, const char* text)
+status_t
+BNodeInfo::_WriteString(const char* attribute, type_code type, const char* text)
 {
 	fNode->RemoveAttr(attribute);
 	// A missing attribute is fine; a real failure shows in the write below.
@@ -101,7 +109,8 @@ status_t BNodeInfo::_WriteString(const char* attribute, type_code type, const ch
 	return written < 0 ? status_t(written) : B_OK;
 }
 
-status_t BNodeInfo::GetType(char* type) const
+status_t
+BNodeInfo::GetType(char* type) const
 {
 	if (type == nullptr)
 		return B_BAD_VALUE;
@@ -118,7 +127,8 @@ status_t BNodeInfo::GetType(char* type) const
 	return copy_type(SniffType(fNode->Path()), type);
 }
 
-status_t BNodeInfo::SetType(const char* type)
+status_t
+BNodeInfo::SetType(const char* type)
 {
 	if (fStatus != B_OK)
 		return fStatus;
@@ -143,7 +153,8 @@ status_t BNodeInfo::SetType(const char* type)
 	return result == 0 ? B_OK : vn_status_from_errno(errno);
 }
 
-status_t BNodeInfo::GetPreferredApp(char* signature, app_verb) const
+status_t
+BNodeInfo::GetPreferredApp(char* signature, app_verb) const
 {
 	if (signature == nullptr)
 		return B_BAD_VALUE;
@@ -156,7 +167,8 @@ status_t BNodeInfo::GetPreferredApp(char* signature, app_verb) const
 	return copy_type(stored, signature);
 }
 
-status_t BNodeInfo::SetPreferredApp(const char* signature, app_verb)
+status_t
+BNodeInfo::SetPreferredApp(const char* signature, app_verb)
 {
 	if (fStatus != B_OK)
 		return fStatus;
@@ -167,7 +179,8 @@ status_t BNodeInfo::SetPreferredApp(const char* signature, app_verb)
 	return _WriteString(kPreferredAppAttr, B_MIME_STRING_TYPE, signature);
 }
 
-status_t BNodeInfo::GetAppHint(entry_ref* ref) const
+status_t
+BNodeInfo::GetAppHint(entry_ref* ref) const
 {
 	if (ref == nullptr)
 		return B_BAD_VALUE;
@@ -180,7 +193,8 @@ status_t BNodeInfo::GetAppHint(entry_ref* ref) const
 	return get_ref_for_path(path, ref);
 }
 
-status_t BNodeInfo::SetAppHint(const entry_ref* ref)
+status_t
+BNodeInfo::SetAppHint(const entry_ref* ref)
 {
 	if (fStatus != B_OK)
 		return fStatus;
@@ -192,7 +206,8 @@ status_t BNodeInfo::SetAppHint(const entry_ref* ref)
 	return _WriteString(kAppHintAttr, B_MIME_STRING_TYPE, path.Path());
 }
 
-status_t BNodeInfo::GetTypeForPath(const char* path, char* type)
+status_t
+BNodeInfo::GetTypeForPath(const char* path, char* type)
 {
 	if (path == nullptr || type == nullptr)
 		return B_BAD_VALUE;

@@ -29,7 +29,7 @@ namespace {
 // One mask for every inotify watch: the system keeps one watch per inode, so
 // all users of an inode must ask for the same events.
 const uint32 kWatchMask = IN_ATTRIB | IN_CLOSE_WRITE | IN_MOVE_SELF | IN_DELETE_SELF | IN_CREATE
-    | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DONT_FOLLOW;
+		| IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DONT_FOLLOW;
 // How long a notice may wait for room in a target's queue before it is dropped.
 const bigtime_t kDeliveryTimeout = 2000000;
 const size_t kEventBufferSize = 64 * 1024;
@@ -69,7 +69,8 @@ struct Notice {
 };
 
 // The current path of an open descriptor (empty when its node was deleted).
-std::string path_of_fd(int fd)
+std::string
+path_of_fd(int fd)
 {
 	char link[64];
 	snprintf(link, sizeof(link), "/proc/self/fd/%d", fd);
@@ -105,7 +106,7 @@ private:
 	void _Run();
 	void _Process(const std::vector<Event>& events, std::vector<Notice>* notices);
 	void _EntryEvent(const Event& event, const std::map<uint32, const Event*>& movedTo,
-	    const std::map<uint32, const Event*>& movedFrom, std::vector<Notice>* notices);
+			const std::map<uint32, const Event*>& movedFrom, std::vector<Notice>* notices);
 	void _SelfEvent(const Event& event, std::vector<Notice>* notices);
 	void _Removed(::Watch& watch, std::vector<Notice>* notices);
 	void _Moved(::Watch& watch, const std::string& newPath, std::vector<Notice>* notices);
@@ -118,7 +119,8 @@ private:
 	std::map<int, WatchedInode> fInodes;
 };
 
-BMessage make_notice(int32 opcode, dev_t device, ino_t node)
+BMessage
+make_notice(int32 opcode, dev_t device, ino_t node)
 {
 	BMessage message(B_NODE_MONITOR);
 	message.AddInt32("opcode", opcode);
@@ -127,7 +129,8 @@ BMessage make_notice(int32 opcode, dev_t device, ino_t node)
 	return message;
 }
 
-NodeWatcher* NodeWatcher::Default()
+NodeWatcher*
+NodeWatcher::Default()
 {
 	// Never deleted: the watcher thread may run until the process ends.
 	static NodeWatcher* sWatcher = new NodeWatcher;
@@ -135,12 +138,14 @@ NodeWatcher* NodeWatcher::Default()
 }
 
 NodeWatcher::NodeWatcher()
-    : fInotify(-1)
-    , fStarted(false)
+	:
+	fInotify(-1),
+	fStarted(false)
 {
 }
 
-status_t NodeWatcher::_Start()
+status_t
+NodeWatcher::_Start()
 {
 	if (fStarted)
 		return B_OK;
@@ -152,7 +157,8 @@ status_t NodeWatcher::_Start()
 	return B_OK;
 }
 
-int NodeWatcher::_AddInode(const std::string& path)
+int
+NodeWatcher::_AddInode(const std::string& path)
 {
 	int wd = inotify_add_watch(fInotify, path.c_str(), kWatchMask);
 	if (wd < 0)
@@ -167,7 +173,8 @@ int NodeWatcher::_AddInode(const std::string& path)
 	return wd;
 }
 
-void NodeWatcher::_ReleaseInode(int wd)
+void
+NodeWatcher::_ReleaseInode(int wd)
 {
 	auto found = fInodes.find(wd);
 	if (found == fInodes.end())
@@ -180,7 +187,8 @@ void NodeWatcher::_ReleaseInode(int wd)
 	fInodes.erase(found);
 }
 
-void NodeWatcher::_Drop(std::unique_ptr<::Watch>& watch)
+void
+NodeWatcher::_Drop(std::unique_ptr<::Watch>& watch)
 {
 	if (watch->selfWd >= 0)
 		_ReleaseInode(watch->selfWd);
@@ -191,7 +199,8 @@ void NodeWatcher::_Drop(std::unique_ptr<::Watch>& watch)
 	watch.reset();
 }
 
-status_t NodeWatcher::Watch(const node_ref& node, uint32 flags, const BMessenger& target)
+status_t
+NodeWatcher::Watch(const node_ref& node, uint32 flags, const BMessenger& target)
 {
 	std::lock_guard<std::mutex> lock(fLock);
 	for (auto& watch : fWatches) {
@@ -251,7 +260,8 @@ status_t NodeWatcher::Watch(const node_ref& node, uint32 flags, const BMessenger
 	return B_OK;
 }
 
-void NodeWatcher::StopWatching(const BMessenger& target)
+void
+NodeWatcher::StopWatching(const BMessenger& target)
 {
 	std::lock_guard<std::mutex> lock(fLock);
 	for (auto& watch : fWatches) {
@@ -261,7 +271,8 @@ void NodeWatcher::StopWatching(const BMessenger& target)
 	std::erase_if(fWatches, [](const auto& watch) { return !watch; });
 }
 
-void NodeWatcher::_Run()
+void
+NodeWatcher::_Run()
 {
 	std::vector<char> buffer(kEventBufferSize);
 	while (true) {
@@ -280,7 +291,7 @@ void NodeWatcher::_Run()
 				break;
 			for (ssize_t at = 0; at + ssize_t(sizeof(inotify_event)) <= length;) {
 				const inotify_event* raw
-				    = reinterpret_cast<const inotify_event*>(buffer.data() + at);
+						= reinterpret_cast<const inotify_event*>(buffer.data() + at);
 				Event event;
 				event.wd = raw->wd;
 				event.mask = raw->mask;
@@ -298,15 +309,16 @@ void NodeWatcher::_Run()
 		}
 		for (Notice& notice : notices) {
 			if (notice.target.SendMessage(
-			        &notice.message, static_cast<BHandler*>(nullptr), kDeliveryTimeout)
-			        != B_OK
-			    && !notice.target.IsValid())
+						&notice.message, static_cast<BHandler*>(nullptr), kDeliveryTimeout)
+						!= B_OK
+					&& !notice.target.IsValid())
 				StopWatching(notice.target);
 		}
 	}
 }
 
-void NodeWatcher::_Process(const std::vector<Event>& events, std::vector<Notice>* notices)
+void
+NodeWatcher::_Process(const std::vector<Event>& events, std::vector<Notice>* notices)
 {
 	std::map<uint32, const Event*> movedTo;
 	std::map<uint32, const Event*> movedFrom;
@@ -348,8 +360,9 @@ void NodeWatcher::_Process(const std::vector<Event>& events, std::vector<Notice>
 	std::erase_if(fWatches, [](const auto& watch) { return !watch; });
 }
 
-void NodeWatcher::_EntryEvent(const Event& event, const std::map<uint32, const Event*>& movedTo,
-    const std::map<uint32, const Event*>& movedFrom, std::vector<Notice>* notices)
+void
+NodeWatcher::_EntryEvent(const Event& event, const std::map<uint32, const Event*>& movedTo,
+		const std::map<uint32, const Event*>& movedFrom, std::vector<Notice>* notices)
 {
 	auto inode = fInodes.find(event.wd);
 	if (inode == fInodes.end())
@@ -379,26 +392,26 @@ void NodeWatcher::_EntryEvent(const Event& event, const std::map<uint32, const E
 
 		// Folders watched for their entries.
 		if (watch.selfWd == event.wd && watch.isDirectory
-		    && (watch.flags & B_WATCH_DIRECTORY) != 0) {
+				&& (watch.flags & B_WATCH_DIRECTORY) != 0) {
 			struct stat st;
 			bool known = !entryPath.empty() && lstat(entryPath.c_str(), &st) == 0;
 			if ((event.mask & IN_CREATE) != 0
-			    || ((event.mask & IN_MOVED_TO) != 0 && from == nullptr)) {
+					|| ((event.mask & IN_MOVED_TO) != 0 && from == nullptr)) {
 				BMessage message
-				    = make_notice(B_ENTRY_CREATED, folder.device, known ? st.st_ino : 0);
+						= make_notice(B_ENTRY_CREATED, folder.device, known ? st.st_ino : 0);
 				message.AddInt64("directory", int64(folder.node));
 				message.AddString("name", event.name.c_str());
 				message.AddString("path", entryPath.c_str());
 				notices->push_back({ watch.target, message });
 			} else if ((event.mask & IN_DELETE) != 0
-			    || ((event.mask & IN_MOVED_FROM) != 0 && to == nullptr)) {
+					|| ((event.mask & IN_MOVED_FROM) != 0 && to == nullptr)) {
 				BMessage message = make_notice(B_ENTRY_REMOVED, folder.device, 0);
 				message.AddInt64("directory", int64(folder.node));
 				message.AddString("name", event.name.c_str());
 				message.AddString("path", entryPath.c_str());
 				notices->push_back({ watch.target, message });
 			} else if (((event.mask & IN_MOVED_FROM) != 0 && to != nullptr)
-			    || ((event.mask & IN_MOVED_TO) != 0 && from != nullptr && from->wd != event.wd)) {
+					|| ((event.mask & IN_MOVED_TO) != 0 && from != nullptr && from->wd != event.wd)) {
 				const Event& fromEvent = from != nullptr ? *from : event;
 				const Event& toEvent = to != nullptr ? *to : event;
 				auto fromInode = fInodes.find(fromEvent.wd);
@@ -410,7 +423,7 @@ void NodeWatcher::_EntryEvent(const Event& event, const std::map<uint32, const E
 				struct stat moved;
 				bool found = !newPath.empty() && lstat(newPath.c_str(), &moved) == 0;
 				BMessage message
-				    = make_notice(B_ENTRY_MOVED, folder.device, found ? moved.st_ino : 0);
+						= make_notice(B_ENTRY_MOVED, folder.device, found ? moved.st_ino : 0);
 				message.AddInt64("from directory", int64(fromInode->second.node.node));
 				message.AddInt64("to directory", int64(toInode->second.node.node));
 				message.AddString("name", toEvent.name.c_str());
@@ -418,7 +431,7 @@ void NodeWatcher::_EntryEvent(const Event& event, const std::map<uint32, const E
 				message.AddString("path", newPath.c_str());
 				if (!toFolder.empty())
 					RememberFolder(
-					    toInode->second.node.device, toInode->second.node.node, toFolder);
+							toInode->second.node.device, toInode->second.node.node, toFolder);
 				notices->push_back({ watch.target, message });
 			}
 		}
@@ -433,7 +446,7 @@ void NodeWatcher::_EntryEvent(const Event& event, const std::map<uint32, const E
 			if (to != nullptr) {
 				auto toInode = fInodes.find(to->wd);
 				std::string toFolder
-				    = toInode != fInodes.end() ? path_of_fd(toInode->second.fd) : std::string();
+						= toInode != fInodes.end() ? path_of_fd(toInode->second.fd) : std::string();
 				if (!toFolder.empty())
 					newPath = Join(toFolder, to->name);
 			}
@@ -453,7 +466,8 @@ void NodeWatcher::_EntryEvent(const Event& event, const std::map<uint32, const E
 	}
 }
 
-void NodeWatcher::_SelfEvent(const Event& event, std::vector<Notice>* notices)
+void
+NodeWatcher::_SelfEvent(const Event& event, std::vector<Notice>* notices)
 {
 	for (auto& watchPointer : fWatches) {
 		::Watch& watch = *watchPointer;
@@ -461,7 +475,7 @@ void NodeWatcher::_SelfEvent(const Event& event, std::vector<Notice>* notices)
 			continue;
 		if ((event.mask & (IN_ATTRIB | IN_CLOSE_WRITE)) != 0 && (watch.flags & B_WATCH_STAT) != 0)
 			notices->push_back(
-			    { watch.target, make_notice(B_STAT_CHANGED, watch.node.device, watch.node.node) });
+					{ watch.target, make_notice(B_STAT_CHANGED, watch.node.device, watch.node.node) });
 		if ((event.mask & IN_ATTRIB) != 0 && (watch.flags & B_WATCH_ATTR) != 0) {
 			// The system does not say which attribute changed.
 			BMessage message = make_notice(B_ATTR_CHANGED, watch.node.device, watch.node.node);
@@ -481,7 +495,8 @@ void NodeWatcher::_SelfEvent(const Event& event, std::vector<Notice>* notices)
 	}
 }
 
-void NodeWatcher::_Removed(::Watch& watch, std::vector<Notice>* notices)
+void
+NodeWatcher::_Removed(::Watch& watch, std::vector<Notice>* notices)
 {
 	if (watch.gone)
 		return;
@@ -498,7 +513,8 @@ void NodeWatcher::_Removed(::Watch& watch, std::vector<Notice>* notices)
 	notices->push_back({ watch.target, message });
 }
 
-bool NodeWatcher::_Follow(::Watch& watch, const std::string& newPath)
+bool
+NodeWatcher::_Follow(::Watch& watch, const std::string& newPath)
 {
 	std::string folder;
 	std::string leaf;
@@ -512,7 +528,8 @@ bool NodeWatcher::_Follow(::Watch& watch, const std::string& newPath)
 	return parentWd >= 0;
 }
 
-void NodeWatcher::_Moved(::Watch& watch, const std::string& newPath, std::vector<Notice>* notices)
+void
+NodeWatcher::_Moved(::Watch& watch, const std::string& newPath, std::vector<Notice>* notices)
 {
 	watch.movedInBatch = true;
 	node_ref from;
@@ -541,15 +558,16 @@ void NodeWatcher::_Moved(::Watch& watch, const std::string& newPath, std::vector
 
 } // namespace
 
-status_t watch_node(const node_ref* node, uint32 flags, BMessenger target)
+status_t
+watch_node(const node_ref* node, uint32 flags, BMessenger target)
 {
 	if (node == nullptr)
 		return B_BAD_VALUE;
 	return NodeWatcher::Default()->Watch(*node, flags, target);
 }
 
-status_t watch_node(
-    const node_ref* node, uint32 flags, const BHandler* handler, const BLooper* looper)
+status_t
+watch_node(const node_ref* node, uint32 flags, const BHandler* handler, const BLooper* looper)
 {
 	status_t status = B_OK;
 	BMessenger target(handler, looper, &status);
@@ -558,13 +576,15 @@ status_t watch_node(
 	return watch_node(node, flags, target);
 }
 
-status_t stop_watching(BMessenger target)
+status_t
+stop_watching(BMessenger target)
 {
 	NodeWatcher::Default()->StopWatching(target);
 	return B_OK;
 }
 
-status_t stop_watching(const BHandler* handler, const BLooper* looper)
+status_t
+stop_watching(const BHandler* handler, const BLooper* looper)
 {
 	status_t status = B_OK;
 	BMessenger target(handler, looper, &status);

@@ -54,7 +54,7 @@ enum {
 /// BDirectory that gave its node_ref); B_ENTRY_NOT_FOUND otherwise.
 status_t watch_node(const node_ref* node, uint32 flags, BMessenger target);
 status_t watch_node(
-    const node_ref* node, uint32 flags, const BHandler* handler, const BLooper* looper = nullptr);
+		const node_ref* node, uint32 flags, const BHandler* handler, const BLooper* looper = nullptr);
 /// Ends every watch of target.
 status_t stop_watching(BMessenger target);
 status_t stop_watching(const BHandler* handler, const BLooper* looper = nullptr);

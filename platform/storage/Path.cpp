@@ -15,7 +15,8 @@ using namespace vn_storage;
 namespace {
 
 // Resolves the folder part of an absolute lexically clean path on disk.
-status_t normalize_on_disk(const std::string& path, std::string* result)
+status_t
+normalize_on_disk(const std::string& path, std::string* result)
 {
 	if (path == "/") {
 		*result = path;
@@ -35,48 +36,56 @@ status_t normalize_on_disk(const std::string& path, std::string* result)
 } // namespace
 
 BPath::BPath()
-    : fStatus(B_NO_INIT)
+	:
+	fStatus(B_NO_INIT)
 {
 }
 
 BPath::BPath(const char* path, const char* leaf, bool normalize)
-    : fStatus(B_NO_INIT)
+	:
+	fStatus(B_NO_INIT)
 {
 	SetTo(path, leaf, normalize);
 }
 
 BPath::BPath(const BDirectory* dir, const char* leaf, bool normalize)
-    : fStatus(B_NO_INIT)
+	:
+	fStatus(B_NO_INIT)
 {
 	SetTo(dir, leaf, normalize);
 }
 
 BPath::BPath(const entry_ref* ref)
-    : fStatus(B_NO_INIT)
+	:
+	fStatus(B_NO_INIT)
 {
 	SetTo(ref);
 }
 
 BPath::BPath(const BEntry* entry)
-    : fStatus(B_NO_INIT)
+	:
+	fStatus(B_NO_INIT)
 {
 	SetTo(entry);
 }
 
 BPath::BPath(const BPath& path)
-    : fPath(path.fPath)
-    , fStatus(path.fStatus)
+	:
+	fPath(path.fPath),
+	fStatus(path.fStatus)
 {
 }
 
 BPath::~BPath() { }
 
-status_t BPath::InitCheck() const
+status_t
+BPath::InitCheck() const
 {
 	return fStatus;
 }
 
-status_t BPath::SetTo(const char* path, const char* leaf, bool normalize)
+status_t
+BPath::SetTo(const char* path, const char* leaf, bool normalize)
 {
 	Unset();
 	if (path == nullptr || path[0] == '\0')
@@ -100,7 +109,8 @@ status_t BPath::SetTo(const char* path, const char* leaf, bool normalize)
 	return fStatus = B_OK;
 }
 
-status_t BPath::SetTo(const BDirectory* dir, const char* leaf, bool normalize)
+status_t
+BPath::SetTo(const BDirectory* dir, const char* leaf, bool normalize)
 {
 	Unset();
 	if (dir == nullptr || dir->InitCheck() != B_OK)
@@ -111,7 +121,8 @@ status_t BPath::SetTo(const BDirectory* dir, const char* leaf, bool normalize)
 	return SetTo(folder, leaf, normalize);
 }
 
-status_t BPath::SetTo(const entry_ref* ref)
+status_t
+BPath::SetTo(const entry_ref* ref)
 {
 	Unset();
 	if (ref == nullptr)
@@ -123,7 +134,8 @@ status_t BPath::SetTo(const entry_ref* ref)
 	return SetTo(path.c_str());
 }
 
-status_t BPath::SetTo(const BEntry* entry)
+status_t
+BPath::SetTo(const BEntry* entry)
 {
 	Unset();
 	if (entry == nullptr)
@@ -131,13 +143,15 @@ status_t BPath::SetTo(const BEntry* entry)
 	return fStatus = entry->GetPath(this);
 }
 
-void BPath::Unset()
+void
+BPath::Unset()
 {
 	fPath.clear();
 	fStatus = B_NO_INIT;
 }
 
-status_t BPath::Append(const char* path, bool normalize)
+status_t
+BPath::Append(const char* path, bool normalize)
 {
 	if (fStatus != B_OK)
 		return fStatus;
@@ -147,12 +161,14 @@ status_t BPath::Append(const char* path, bool normalize)
 	return SetTo(base.c_str(), path, normalize);
 }
 
-const char* BPath::Path() const
+const char*
+BPath::Path() const
 {
 	return fStatus == B_OK ? fPath.c_str() : nullptr;
 }
 
-const char* BPath::Leaf() const
+const char*
+BPath::Leaf() const
 {
 	if (fStatus != B_OK)
 		return nullptr;
@@ -160,7 +176,8 @@ const char* BPath::Leaf() const
 	return fPath.c_str() + slash + 1;
 }
 
-status_t BPath::GetParent(BPath* path) const
+status_t
+BPath::GetParent(BPath* path) const
 {
 	if (path == nullptr)
 		return B_BAD_VALUE;
@@ -176,36 +193,42 @@ status_t BPath::GetParent(BPath* path) const
 	return path->SetTo(folder.c_str());
 }
 
-bool BPath::operator==(const BPath& item) const
+bool
+BPath::operator==(const BPath& item) const
 {
 	return fStatus == item.fStatus && fPath == item.fPath;
 }
 
-bool BPath::operator==(const char* path) const
+bool
+BPath::operator==(const char* path) const
 {
 	if (fStatus != B_OK || path == nullptr)
 		return fStatus != B_OK && path == nullptr;
 	return fPath == path;
 }
 
-bool BPath::operator!=(const BPath& item) const
+bool
+BPath::operator!=(const BPath& item) const
 {
 	return !(*this == item);
 }
 
-bool BPath::operator!=(const char* path) const
+bool
+BPath::operator!=(const char* path) const
 {
 	return !(*this == path);
 }
 
-BPath& BPath::operator=(const BPath& item)
+BPath&
+BPath::operator=(const BPath& item)
 {
 	fPath = item.fPath;
 	fStatus = item.fStatus;
 	return *this;
 }
 
-BPath& BPath::operator=(const char* path)
+BPath&
+BPath::operator=(const char* path)
 {
 	if (path == nullptr)
 		Unset();

@@ -9,53 +9,62 @@
 #include "Volume.h"
 
 node_ref::node_ref()
-    : device(dev_t(-1))
-    , node(ino_t(-1))
+	:
+	device(dev_t(-1)),
+	node(ino_t(-1))
 {
 }
 
 node_ref::node_ref(dev_t dev, ino_t ino)
-    : device(dev)
-    , node(ino)
+	:
+	device(dev),
+	node(ino)
 {
 }
 
-bool node_ref::operator==(const node_ref& other) const
+bool
+node_ref::operator==(const node_ref& other) const
 {
 	return device == other.device && node == other.node;
 }
 
-bool node_ref::operator!=(const node_ref& other) const
+bool
+node_ref::operator!=(const node_ref& other) const
 {
 	return !(*this == other);
 }
 
-bool node_ref::operator<(const node_ref& other) const
+bool
+node_ref::operator<(const node_ref& other) const
 {
 	return device < other.device || (device == other.device && node < other.node);
 }
 
 BStatable::~BStatable() { }
 
-bool BStatable::IsFile() const
+bool
+BStatable::IsFile() const
 {
 	struct stat st;
 	return GetStat(&st) == B_OK && S_ISREG(st.st_mode);
 }
 
-bool BStatable::IsDirectory() const
+bool
+BStatable::IsDirectory() const
 {
 	struct stat st;
 	return GetStat(&st) == B_OK && S_ISDIR(st.st_mode);
 }
 
-bool BStatable::IsSymLink() const
+bool
+BStatable::IsSymLink() const
 {
 	struct stat st;
 	return GetStat(&st) == B_OK && S_ISLNK(st.st_mode);
 }
 
-status_t BStatable::GetNodeRef(node_ref* ref) const
+status_t
+BStatable::GetNodeRef(node_ref* ref) const
 {
 	if (ref == nullptr)
 		return B_BAD_VALUE;
@@ -74,7 +83,8 @@ status_t BStatable::GetNodeRef(node_ref* ref) const
 	return B_OK;
 }
 
-status_t BStatable::GetOwner(uid_t* owner) const
+status_t
+BStatable::GetOwner(uid_t* owner) const
 {
 	if (owner == nullptr)
 		return B_BAD_VALUE;
@@ -85,7 +95,8 @@ status_t BStatable::GetOwner(uid_t* owner) const
 	return status;
 }
 
-status_t BStatable::GetGroup(gid_t* group) const
+status_t
+BStatable::GetGroup(gid_t* group) const
 {
 	if (group == nullptr)
 		return B_BAD_VALUE;
@@ -96,7 +107,8 @@ status_t BStatable::GetGroup(gid_t* group) const
 	return status;
 }
 
-status_t BStatable::GetPermissions(mode_t* permissions) const
+status_t
+BStatable::GetPermissions(mode_t* permissions) const
 {
 	if (permissions == nullptr)
 		return B_BAD_VALUE;
@@ -107,7 +119,8 @@ status_t BStatable::GetPermissions(mode_t* permissions) const
 	return status;
 }
 
-status_t BStatable::SetPermissions(mode_t permissions)
+status_t
+BStatable::SetPermissions(mode_t permissions)
 {
 	const char* path;
 	bool follow;
@@ -120,7 +133,8 @@ status_t BStatable::SetPermissions(mode_t permissions)
 	return B_OK;
 }
 
-status_t BStatable::GetSize(off_t* size) const
+status_t
+BStatable::GetSize(off_t* size) const
 {
 	if (size == nullptr)
 		return B_BAD_VALUE;
@@ -131,7 +145,8 @@ status_t BStatable::GetSize(off_t* size) const
 	return status;
 }
 
-status_t BStatable::GetModificationTime(time_t* mtime) const
+status_t
+BStatable::GetModificationTime(time_t* mtime) const
 {
 	if (mtime == nullptr)
 		return B_BAD_VALUE;
@@ -142,7 +157,8 @@ status_t BStatable::GetModificationTime(time_t* mtime) const
 	return status;
 }
 
-status_t BStatable::GetAccessTime(time_t* atime) const
+status_t
+BStatable::GetAccessTime(time_t* atime) const
 {
 	if (atime == nullptr)
 		return B_BAD_VALUE;
@@ -155,7 +171,8 @@ status_t BStatable::GetAccessTime(time_t* atime) const
 
 namespace {
 
-status_t set_time(const char* path, bool follow, time_t when, bool modification)
+status_t
+set_time(const char* path, bool follow, time_t when, bool modification)
 {
 	struct timespec times[2];
 	times[0].tv_nsec = UTIME_OMIT;
@@ -170,7 +187,8 @@ status_t set_time(const char* path, bool follow, time_t when, bool modification)
 
 } // namespace
 
-status_t BStatable::SetModificationTime(time_t mtime)
+status_t
+BStatable::SetModificationTime(time_t mtime)
 {
 	const char* path;
 	bool follow;
@@ -180,7 +198,8 @@ status_t BStatable::SetModificationTime(time_t mtime)
 	return set_time(path, follow, mtime, true);
 }
 
-status_t BStatable::SetAccessTime(time_t atime)
+status_t
+BStatable::SetAccessTime(time_t atime)
 {
 	const char* path;
 	bool follow;
@@ -190,7 +209,8 @@ status_t BStatable::SetAccessTime(time_t atime)
 	return set_time(path, follow, atime, false);
 }
 
-status_t BStatable::GetCreationTime(time_t* ctime) const
+status_t
+BStatable::GetCreationTime(time_t* ctime) const
 {
 	if (ctime == nullptr)
 		return B_BAD_VALUE;
@@ -204,13 +224,14 @@ status_t BStatable::GetCreationTime(time_t* ctime) const
 	if (StatablePath(&path, &follow) == B_OK) {
 		struct statx sx;
 		if (statx(AT_FDCWD, path, follow ? 0 : AT_SYMLINK_NOFOLLOW, STATX_BTIME, &sx) == 0
-		    && (sx.stx_mask & STATX_BTIME) != 0)
+				&& (sx.stx_mask & STATX_BTIME) != 0)
 			*ctime = sx.stx_btime.tv_sec;
 	}
 	return B_OK;
 }
 
-status_t BStatable::GetVolume(BVolume* volume) const
+status_t
+BStatable::GetVolume(BVolume* volume) const
 {
 	if (volume == nullptr)
 		return B_BAD_VALUE;

@@ -2,7 +2,8 @@
 
 #include <cerrno>
 
-status_t vn_status_from_errno(int error)
+status_t
+vn_status_from_errno(int error)
 {
 	switch (error) {
 	case 0:

@@ -24,7 +24,8 @@ namespace {
 
 } // namespace
 
-std::string Absolute(const char* path)
+std::string
+Absolute(const char* path)
 {
 	if (path == nullptr)
 		return std::string();
@@ -39,7 +40,8 @@ std::string Absolute(const char* path)
 	return result;
 }
 
-std::string NormalizeLexically(const std::string& path)
+std::string
+NormalizeLexically(const std::string& path)
 {
 	std::vector<std::string> parts;
 	size_t start = 0;
@@ -61,7 +63,8 @@ std::string NormalizeLexically(const std::string& path)
 	return result.empty() ? "/" : result;
 }
 
-void Split(const std::string& path, std::string* folder, std::string* leaf)
+void
+Split(const std::string& path, std::string* folder, std::string* leaf)
 {
 	if (path == "/") {
 		*folder = "/";
@@ -78,7 +81,8 @@ void Split(const std::string& path, std::string* folder, std::string* leaf)
 	*leaf = path.substr(slash + 1);
 }
 
-std::string Join(const std::string& folder, const std::string& leaf)
+std::string
+Join(const std::string& folder, const std::string& leaf)
 {
 	if (folder.empty())
 		return leaf;
@@ -87,7 +91,8 @@ std::string Join(const std::string& folder, const std::string& leaf)
 	return folder + "/" + leaf;
 }
 
-void RememberFolder(dev_t device, ino_t inode, const std::string& path)
+void
+RememberFolder(dev_t device, ino_t inode, const std::string& path)
 {
 	std::lock_guard<std::mutex> lock(sFolderLock);
 	if (sFolders.size() >= kMaxRememberedFolders)
@@ -95,7 +100,8 @@ void RememberFolder(dev_t device, ino_t inode, const std::string& path)
 	sFolders[{ device, inode }] = path;
 }
 
-bool FolderPath(dev_t device, ino_t inode, std::string* path)
+bool
+FolderPath(dev_t device, ino_t inode, std::string* path)
 {
 	std::string candidate;
 	{
@@ -116,7 +122,8 @@ bool FolderPath(dev_t device, ino_t inode, std::string* path)
 	return true;
 }
 
-status_t PathForRef(const entry_ref& ref, std::string* path)
+status_t
+PathForRef(const entry_ref& ref, std::string* path)
 {
 	if (ref.name == nullptr || ref.name[0] == '\0')
 		return B_BAD_VALUE;
@@ -129,7 +136,8 @@ status_t PathForRef(const entry_ref& ref, std::string* path)
 	return B_OK;
 }
 
-status_t RefForPath(const std::string& absolutePath, entry_ref* ref)
+status_t
+RefForPath(const std::string& absolutePath, entry_ref* ref)
 {
 	std::string folder;
 	std::string leaf;

@@ -25,12 +25,14 @@ BSymLink::BSymLink(const BEntry* entry)
 
 BSymLink::~BSymLink() { }
 
-status_t BSymLink::CheckNode(const struct stat& st) const
+status_t
+BSymLink::CheckNode(const struct stat& st) const
 {
 	return S_ISLNK(st.st_mode) ? B_OK : B_BAD_VALUE;
 }
 
-ssize_t BSymLink::ReadLink(char* buffer, size_t size) const
+ssize_t
+BSymLink::ReadLink(char* buffer, size_t size) const
 {
 	if (buffer == nullptr || size == 0)
 		return B_BAD_VALUE;
@@ -47,7 +49,8 @@ ssize_t BSymLink::ReadLink(char* buffer, size_t size) const
 	return length;
 }
 
-bool BSymLink::IsAbsolute() const
+bool
+BSymLink::IsAbsolute() const
 {
 	char target[PATH_MAX];
 	return ReadLink(target, sizeof(target)) > 0 && target[0] == '/';

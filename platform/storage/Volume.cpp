@@ -23,14 +23,15 @@ struct MountInfo {
 };
 
 // Undoes the octal escapes (\040 for a space) of mountinfo fields.
-static std::string unescape(const std::string& text)
+static std::string
+unescape(const std::string& text)
 {
 	std::string result;
 	for (size_t i = 0; i < text.size(); i++) {
 		if (text[i] == '\\' && i + 3 < text.size() && isdigit(text[i + 1]) && isdigit(text[i + 2])
-		    && isdigit(text[i + 3])) {
+				&& isdigit(text[i + 3])) {
 			result
-			    += char((text[i + 1] - '0') * 64 + (text[i + 2] - '0') * 8 + (text[i + 3] - '0'));
+					+= char((text[i + 1] - '0') * 64 + (text[i + 2] - '0') * 8 + (text[i + 3] - '0'));
 			i += 3;
 		} else
 			result += text[i];
@@ -38,7 +39,8 @@ static std::string unescape(const std::string& text)
 	return result;
 }
 
-bool ReadMounts(std::vector<MountInfo>* mounts)
+bool
+ReadMounts(std::vector<MountInfo>* mounts)
 {
 	FILE* file = fopen("/proc/self/mountinfo", "re");
 	if (file == nullptr)
@@ -71,7 +73,8 @@ bool ReadMounts(std::vector<MountInfo>* mounts)
 	return true;
 }
 
-bool MountedDevices(std::vector<dev_t>* devices)
+bool
+MountedDevices(std::vector<dev_t>* devices)
 {
 	std::vector<MountInfo> mounts;
 	if (!ReadMounts(&mounts))
@@ -91,46 +94,52 @@ bool MountedDevices(std::vector<dev_t>* devices)
 
 using namespace vn_storage;
 
-dev_t dev_for_path(const char* path)
+int64
+dev_for_path(const char* path)
 {
 	if (path == nullptr || path[0] == '\0')
 		return B_BAD_VALUE;
 	struct stat st;
 	if (stat(path, &st) != 0)
 		return vn_status_from_errno(errno);
-	return st.st_dev;
+	return int64(st.st_dev);
 }
 
 BVolume::BVolume()
-    : fDevice(dev_t(-1))
-    , fReadOnly(false)
-    , fStatus(B_NO_INIT)
+	:
+	fDevice(dev_t(-1)),
+	fReadOnly(false),
+	fStatus(B_NO_INIT)
 {
 }
 
 BVolume::BVolume(dev_t device)
-    : BVolume()
+	:
+	BVolume()
 {
 	SetTo(device);
 }
 
 BVolume::BVolume(const BVolume& volume)
-    : fDevice(volume.fDevice)
-    , fRoot(volume.fRoot)
-    , fFileSystem(volume.fFileSystem)
-    , fReadOnly(volume.fReadOnly)
-    , fStatus(volume.fStatus)
+	:
+	fDevice(volume.fDevice),
+	fRoot(volume.fRoot),
+	fFileSystem(volume.fFileSystem),
+	fReadOnly(volume.fReadOnly),
+	fStatus(volume.fStatus)
 {
 }
 
 BVolume::~BVolume() { }
 
-status_t BVolume::InitCheck() const
+status_t
+BVolume::InitCheck() const
 {
 	return fStatus;
 }
 
-status_t BVolume::SetTo(dev_t device)
+status_t
+BVolume::SetTo(dev_t device)
 {
 	Unset();
 	std::vector<MountInfo> mounts;
@@ -154,7 +163,8 @@ status_t BVolume::SetTo(dev_t device)
 	return fStatus;
 }
 
-void BVolume::Unset()
+void
+BVolume::Unset()
 {
 	fDevice = dev_t(-1);
 	fRoot.clear();
@@ -163,12 +173,14 @@ void BVolume::Unset()
 	fStatus = B_NO_INIT;
 }
 
-dev_t BVolume::Device() const
+dev_t
+BVolume::Device() const
 {
 	return fDevice;
 }
 
-status_t BVolume::GetRootDirectory(BDirectory* directory) const
+status_t
+BVolume::GetRootDirectory(BDirectory* directory) const
 {
 	if (directory == nullptr)
 		return B_BAD_VALUE;
@@ -177,12 +189,14 @@ status_t BVolume::GetRootDirectory(BDirectory* directory) const
 	return directory->SetTo(fRoot.c_str());
 }
 
-const char* BVolume::RootPath() const
+const char*
+BVolume::RootPath() const
 {
 	return fStatus == B_OK ? fRoot.c_str() : nullptr;
 }
 
-status_t BVolume::GetName(char* name) const
+status_t
+BVolume::GetName(char* name) const
 {
 	if (name == nullptr)
 		return B_BAD_VALUE;
@@ -194,7 +208,8 @@ status_t BVolume::GetName(char* name) const
 	return B_OK;
 }
 
-off_t BVolume::Capacity() const
+off_t
+BVolume::Capacity() const
 {
 	struct statvfs info;
 	if (fStatus != B_OK || statvfs(fRoot.c_str(), &info) != 0)
@@ -202,7 +217,8 @@ off_t BVolume::Capacity() const
 	return off_t(info.f_blocks) * off_t(info.f_frsize);
 }
 
-off_t BVolume::FreeBytes() const
+off_t
+BVolume::FreeBytes() const
 {
 	struct statvfs info;
 	if (fStatus != B_OK || statvfs(fRoot.c_str(), &info) != 0)
@@ -210,7 +226,8 @@ off_t BVolume::FreeBytes() const
 	return off_t(info.f_bavail) * off_t(info.f_frsize);
 }
 
-off_t BVolume::BlockSize() const
+off_t
+BVolume::BlockSize() const
 {
 	struct statvfs info;
 	if (fStatus != B_OK || statvfs(fRoot.c_str(), &info) != 0)
@@ -218,12 +235,14 @@ off_t BVolume::BlockSize() const
 	return off_t(info.f_bsize);
 }
 
-bool BVolume::IsReadOnly() const
+bool
+BVolume::IsReadOnly() const
 {
 	return fStatus == B_OK && fReadOnly;
 }
 
-bool BVolume::IsPersistent() const
+bool
+BVolume::IsPersistent() const
 {
 	if (fStatus != B_OK)
 		return false;
@@ -236,44 +255,52 @@ bool BVolume::IsPersistent() const
 	return true;
 }
 
-bool BVolume::IsRemovable() const
+bool
+BVolume::IsRemovable() const
 {
 	return false;
 }
 
-bool BVolume::IsShared() const
+bool
+BVolume::IsShared() const
 {
 	return fStatus == B_OK
-	    && (fFileSystem == "nfs" || fFileSystem == "nfs4" || fFileSystem == "cifs"
-	        || fFileSystem == "smb3" || fFileSystem.compare(0, 4, "fuse") == 0);
+			&& (fFileSystem == "nfs" || fFileSystem == "nfs4" || fFileSystem == "cifs"
+				|| fFileSystem == "smb3" || fFileSystem.compare(0, 4, "fuse") == 0);
 }
 
-bool BVolume::KnowsAttr() const
+bool
+BVolume::KnowsAttr() const
 {
 	return fStatus == B_OK && fFileSystem != "vfat" && fFileSystem != "proc";
 }
 
-bool BVolume::KnowsMime() const
+bool
+BVolume::KnowsMime() const
 {
 	return KnowsAttr();
 }
 
-bool BVolume::KnowsQuery() const
+bool
+BVolume::KnowsQuery() const
 {
 	return false;
 }
 
-bool BVolume::operator==(const BVolume& volume) const
+bool
+BVolume::operator==(const BVolume& volume) const
 {
 	return fStatus == volume.fStatus && fDevice == volume.fDevice;
 }
 
-bool BVolume::operator!=(const BVolume& volume) const
+bool
+BVolume::operator!=(const BVolume& volume) const
 {
 	return !(*this == volume);
 }
 
-BVolume& BVolume::operator=(const BVolume& volume)
+BVolume&
+BVolume::operator=(const BVolume& volume)
 {
 	fDevice = volume.fDevice;
 	fRoot = volume.fRoot;

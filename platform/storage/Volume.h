@@ -12,8 +12,9 @@
 
 class BDirectory;
 
-/// The device of the volume that holds path, or an error (negative).
-dev_t dev_for_path(const char* path);
+/// The device of the volume that holds path, or an error status (negative).
+/// Linux device numbers are unsigned, hence the wider signed result.
+int64 dev_for_path(const char* path);
 
 class BVolume {
 public:

@@ -6,14 +6,16 @@
 #include "StoragePaths.h"
 
 BVolumeRoster::BVolumeRoster()
-    : fIndex(0)
-    , fListed(false)
+	:
+	fIndex(0),
+	fListed(false)
 {
 }
 
 BVolumeRoster::~BVolumeRoster() { }
 
-status_t BVolumeRoster::GetNextVolume(BVolume* volume)
+status_t
+BVolumeRoster::GetNextVolume(BVolume* volume)
 {
 	if (volume == nullptr)
 		return B_BAD_VALUE;
@@ -30,13 +32,15 @@ status_t BVolumeRoster::GetNextVolume(BVolume* volume)
 	return B_BAD_VALUE;
 }
 
-void BVolumeRoster::Rewind()
+void
+BVolumeRoster::Rewind()
 {
 	fIndex = 0;
 	fListed = false;
 }
 
-status_t BVolumeRoster::GetBootVolume(BVolume* volume)
+status_t
+BVolumeRoster::GetBootVolume(BVolume* volume)
 {
 	if (volume == nullptr)
 		return B_BAD_VALUE;

@@ -9,17 +9,19 @@
 
 namespace {
 
-void usage(FILE* stream)
+void
+usage(FILE* stream)
 {
 	fprintf(stream,
-	    "usage: mimeset [-f] [-all] <path>...\n"
-	    "  -f    replace types the files have already\n"
-	    "  -all  accepted for compatibility (folders are always done recursively)\n");
+			"usage: mimeset [-f] [-all] <path>...\n"
+			"  -f    replace types the files have already\n"
+			"  -all  accepted for compatibility (folders are always done recursively)\n");
 }
 
 } // namespace
 
-int main(int argc, char** argv)
+int
+main(int argc, char** argv)
 {
 	int force = B_UPDATE_MIME_INFO_NO_FORCE;
 	int first = 1;

@@ -6,8 +6,8 @@
 
 namespace {
 
-CustomFolder
-MakeFolder(const char* name, int32 parent, const char* sub, bool replace, bool common = false)
+CustomFolder MakeFolder(
+    const char* name, int32 parent, const char* sub, bool replace, bool common = false)
 {
 	CustomFolder folder(name);
 	folder.ParentFolder(directory_which(parent));
@@ -17,9 +17,8 @@ MakeFolder(const char* name, int32 parent, const char* sub, bool replace, bool c
 	return folder;
 }
 
-void
-ExpectFolder(const CustomFolder& folder, const char* name, int32 parent, const char* sub,
-	bool replace)
+void ExpectFolder(
+    const CustomFolder& folder, const char* name, int32 parent, const char* sub, bool replace)
 {
 	EXPECT_STREQ(folder.Name(), name);
 	EXPECT_EQ(folder.ParentFolder(), parent);
@@ -27,8 +26,7 @@ ExpectFolder(const CustomFolder& folder, const char* name, int32 parent, const c
 	EXPECT_EQ(folder.Replace(), replace);
 }
 
-BMessage
-Request(bool add, const char* name, const char* originalName = "", bool common = false)
+BMessage Request(bool add, const char* name, const char* originalName = "", bool common = false)
 {
 	BMessage request(CustomFolders::kAddRequest);
 	request.AddBool("add", add);
@@ -41,8 +39,7 @@ Request(bool add, const char* name, const char* originalName = "", bool common =
 	return request;
 }
 
-std::vector<std::string>
-Names(CustomFolders& folders)
+std::vector<std::string> Names(CustomFolders& folders)
 {
 	std::vector<std::string> names;
 	for (CustomFolder* folder = folders.First(); folder != NULL; folder = folders.Next())
@@ -114,10 +111,10 @@ TEST(CustomFolder, AttributeText)
 		CustomFolder folder;
 		const char* text;
 	} cases[] = {
-		{MakeFolder("Tools", B_USER_DIRECTORY, "apps/Tools", true), "Tools;3000;apps/Tools;1;"},
-		{MakeFolder("Boot", B_COMMON_BOOT_DIRECTORY, "", false), "Boot;2003;;0;"},
-		{MakeFolder("Odd", B_USER_DIRECTORY, "a;b", true), "Odd;3000;a;b;1;"},
-		{MakeFolder("", 0, "x", false), ";0;x;0;"},
+		{ MakeFolder("Tools", B_USER_DIRECTORY, "apps/Tools", true), "Tools;3000;apps/Tools;1;" },
+		{ MakeFolder("Boot", B_COMMON_BOOT_DIRECTORY, "", false), "Boot;2003;;0;" },
+		{ MakeFolder("Odd", B_USER_DIRECTORY, "a;b", true), "Odd;3000;a;b;1;" },
+		{ MakeFolder("", 0, "x", false), ";0;x;0;" },
 	};
 	for (const Case& c : cases) {
 		SCOPED_TRACE(c.text);
@@ -125,15 +122,15 @@ TEST(CustomFolder, AttributeText)
 		CustomFolder read;
 		ASSERT_TRUE(read.SetFromAttrDescription(LibString(c.text)));
 		ExpectFolder(read, c.folder.Name(), c.folder.ParentFolder(), c.folder.SubFolder(),
-			c.folder.Replace());
+		    c.folder.Replace());
 	}
 
 	CustomFolder read;
 	ASSERT_TRUE(read.SetFromAttrDescription(LibString("My Tools;3000;apps/My Tools;7;")));
 	ExpectFolder(read, "My Tools", B_USER_DIRECTORY, "apps/My Tools", true);
 
-	const char* malformed[] = {"", "Tools", "Tools;3000;", "Tools;x;sub;1;", "Tools;3000;sub;1",
-		"Tools;3000;sub;yes;", ";;;;"};
+	const char* malformed[] = { "", "Tools", "Tools;3000;", "Tools;x;sub;1;", "Tools;3000;sub;1",
+		"Tools;3000;sub;yes;", ";;;;" };
 	for (const char* text : malformed) {
 		SCOPED_TRACE(text);
 		EXPECT_FALSE(read.SetFromAttrDescription(LibString(text)));
@@ -178,7 +175,7 @@ TEST(CustomFolders, PreferencesHoldOnlyOneKind)
 	CustomFolders restored;
 	restored.AddStartUpFolder();
 	restored.ReadPref(ownPrefs, true);
-	EXPECT_EQ(Names(restored), (std::vector<std::string> {"StartUp", "Mine", "Second"}));
+	EXPECT_EQ(Names(restored), (std::vector<std::string> { "StartUp", "Mine", "Second" }));
 	EXPECT_FALSE(restored.Find("Mine")->CommonDef());
 	ExpectFolder(*restored.Find("Second"), "Second", B_USER_DIRECTORY, "second", false);
 	EXPECT_EQ(restored.CountCommonCustom(), 1);
@@ -195,8 +192,7 @@ TEST(CustomFolders, ReadingCommonFoldersRenamesExistingOnes)
 	prefs.AddInt32("custom_folder_qty", 1);
 	MakeFolder("Shared", B_COMMON_DIRECTORY, "new", false).WritePref(0, prefs);
 	folders.ReadPref(prefs, false);
-	EXPECT_EQ(Names(folders),
-		(std::vector<std::string> {"StartUp", "Shared Renamed", "Shared"}));
+	EXPECT_EQ(Names(folders), (std::vector<std::string> { "StartUp", "Shared Renamed", "Shared" }));
 	ExpectFolder(*folders.Find("Shared Renamed"), "Shared Renamed", B_USER_DIRECTORY, "old", true);
 	ExpectFolder(*folders.Find("Shared"), "Shared", B_COMMON_DIRECTORY, "new", false);
 	EXPECT_TRUE(folders.Find("Shared")->CommonDef());
@@ -210,11 +206,11 @@ TEST(CustomFolders, DamagedPreferencesAddOnlyWhatIsThere)
 		int32 quantity;
 		int32 expectedSize;
 	} cases[] = {
-		{"missing quantity", false, 0, 0},
-		{"zero", true, 0, 0},
-		{"negative", true, -5, 0},
-		{"more claimed than stored", true, 1000000, 2},
-		{"fewer claimed than stored", true, 1, 1},
+		{ "missing quantity", false, 0, 0 },
+		{ "zero", true, 0, 0 },
+		{ "negative", true, -5, 0 },
+		{ "more claimed than stored", true, 1000000, 2 },
+		{ "fewer claimed than stored", true, 1, 1 },
 	};
 	for (const Case& c : cases) {
 		SCOPED_TRACE(c.what);
@@ -249,21 +245,21 @@ TEST(CustomFolders, AddChangeAndRemoveRequests)
 	EXPECT_EQ(folders.Size(), 3);
 
 	// Changing keeps the position, also under a new name.
-	ASSERT_EQ(folders.ApplyRequest(Request(false, "Helpers", "Tools")),
-		CustomFolders::kListChanged);
-	EXPECT_EQ(Names(folders), (std::vector<std::string> {"StartUp", "Helpers", "Docs"}));
+	ASSERT_EQ(
+	    folders.ApplyRequest(Request(false, "Helpers", "Tools")), CustomFolders::kListChanged);
+	EXPECT_EQ(Names(folders), (std::vector<std::string> { "StartUp", "Helpers", "Docs" }));
 	EXPECT_FALSE(folders.IsCustom("Tools"));
 	// Changing a folder that is not there, or onto another folder's name, does nothing.
 	EXPECT_EQ(folders.ApplyRequest(Request(false, "X", "Missing")), CustomFolders::kListUnchanged);
-	EXPECT_EQ(folders.ApplyRequest(Request(false, "Docs", "Helpers")),
-		CustomFolders::kListUnchanged);
+	EXPECT_EQ(
+	    folders.ApplyRequest(Request(false, "Docs", "Helpers")), CustomFolders::kListUnchanged);
 	EXPECT_EQ(folders.ApplyRequest(Request(false, "User Selected", "Docs")),
-		CustomFolders::kNameReserved);
-	EXPECT_EQ(Names(folders), (std::vector<std::string> {"StartUp", "Helpers", "Docs"}));
+	    CustomFolders::kNameReserved);
+	EXPECT_EQ(Names(folders), (std::vector<std::string> { "StartUp", "Helpers", "Docs" }));
 
 	EXPECT_TRUE(folders.RemoveFolder("Helpers"));
 	EXPECT_FALSE(folders.RemoveFolder("Helpers"));
 	EXPECT_FALSE(folders.RemoveFolder(NULL));
-	EXPECT_EQ(Names(folders), (std::vector<std::string> {"StartUp", "Docs"}));
+	EXPECT_EQ(Names(folders), (std::vector<std::string> { "StartUp", "Docs" }));
 	EXPECT_EQ(folders.Find(NULL), nullptr);
 }

@@ -8,8 +8,7 @@
 
 namespace {
 
-BMessage
-Values()
+BMessage Values()
 {
 	BMessage values;
 	values.AddString("VERSION", "2.1");
@@ -25,10 +24,9 @@ Values()
 	return values;
 }
 
-std::string
-Parsed(const char* text)
+std::string Parsed(const char* text)
 {
-	TagString tags{LibString(text)};
+	TagString tags { LibString(text) };
 	tags.Parse(Values());
 	return (const char*)tags;
 }
@@ -41,29 +39,29 @@ TEST(TagString, ParseTable)
 		const char* text;
 		const char* expected;
 	} cases[] = {
-		{"Version <<VERSION>> of <<APPLICATION>>", "Version 2.1 of Tool"},
-		{"<<VERSION>>", "2.1"},
-		{"<<VERSION>><<VERSION>>", "2.12.1"},
-		{"Released <<RELEASE_DATE>>.", "Released 1 May 2001."},
-		{"<<DATE>> stays", "<<DATE>> stays"},
-		{"<<LOOP>>", "<<COMPANY>>"},
-		{"<<A<<VERSION>>", "<<A2.1"},
-		{"a >> b << c", "a >> b << c"},
-		{"<<VERSION", "<<VERSION"},
-		{"VERSION>>", "VERSION>>"},
-		{"<<>>", "<<>>"},
-		{"<<version>>", "<<version>>"},
-		{"x<<EMPTY>>y", "xy"},
-		{"<<EMPTY>><<VERSION>>", "2.1"},
-		{"<<EMPTY>>", ""},
-		{"<<HALF>>>", ">>"},
-		{"<<NUMBER>>", "<<NUMBER>>"},
-		{"<<<VERSION>>>", "<2.1>"},
-		{"<< VERSION >>", "<< VERSION >>"},
-		{"", ""},
-		{"<", "<"},
-		{">>", ">>"},
-		{"Mail <<SUPPORT_EMAIL>> at <<COMPANY>>", "Mail help@example.com at Quendel"},
+		{ "Version <<VERSION>> of <<APPLICATION>>", "Version 2.1 of Tool" },
+		{ "<<VERSION>>", "2.1" },
+		{ "<<VERSION>><<VERSION>>", "2.12.1" },
+		{ "Released <<RELEASE_DATE>>.", "Released 1 May 2001." },
+		{ "<<DATE>> stays", "<<DATE>> stays" },
+		{ "<<LOOP>>", "<<COMPANY>>" },
+		{ "<<A<<VERSION>>", "<<A2.1" },
+		{ "a >> b << c", "a >> b << c" },
+		{ "<<VERSION", "<<VERSION" },
+		{ "VERSION>>", "VERSION>>" },
+		{ "<<>>", "<<>>" },
+		{ "<<version>>", "<<version>>" },
+		{ "x<<EMPTY>>y", "xy" },
+		{ "<<EMPTY>><<VERSION>>", "2.1" },
+		{ "<<EMPTY>>", "" },
+		{ "<<HALF>>>", ">>" },
+		{ "<<NUMBER>>", "<<NUMBER>>" },
+		{ "<<<VERSION>>>", "<2.1>" },
+		{ "<< VERSION >>", "<< VERSION >>" },
+		{ "", "" },
+		{ "<", "<" },
+		{ ">>", ">>" },
+		{ "Mail <<SUPPORT_EMAIL>> at <<COMPANY>>", "Mail help@example.com at Quendel" },
 	};
 	for (const Case& c : cases) {
 		SCOPED_TRACE(c.text);
@@ -98,16 +96,16 @@ TEST(TagString, Substitute)
 		int32 result;
 		const char* expected;
 	} cases[] = {
-		{"ab<<X>>cd", 2, 5, "value", 6, "abvaluecd"},
-		{"<<X>>", 0, 3, "", -1, ""},
-		{"ab<<X>>", 2, 5, "", 1, "ab"},
-		{"<<X>>", 0, 3, NULL, -1, ""},
-		{"abc", 0, 0, "XY", 1, "XYc"},
+		{ "ab<<X>>cd", 2, 5, "value", 6, "abvaluecd" },
+		{ "<<X>>", 0, 3, "", -1, "" },
+		{ "ab<<X>>", 2, 5, "", 1, "ab" },
+		{ "<<X>>", 0, 3, NULL, -1, "" },
+		{ "abc", 0, 0, "XY", 1, "XYc" },
 		// Positions outside the text change nothing.
-		{"abc", -1, 1, "X", -1, "abc"},
-		{"abc", 1, 2, "X", -1, "abc"},
-		{"abc", 2, 1, "X", -1, "abc"},
-		{"", 0, 0, "X", -1, ""},
+		{ "abc", -1, 1, "X", -1, "abc" },
+		{ "abc", 1, 2, "X", -1, "abc" },
+		{ "abc", 2, 1, "X", -1, "abc" },
+		{ "", 0, 0, "X", -1, "" },
 	};
 	for (const Case& c : cases) {
 		SCOPED_TRACE(c.text);

@@ -9,8 +9,7 @@
 
 namespace {
 
-void
-ExpectTime(const LibTime& time, int32 hours, int32 minutes, int32 seconds)
+void ExpectTime(const LibTime& time, int32 hours, int32 minutes, int32 seconds)
 {
 	EXPECT_EQ(time.GetHours(), hours);
 	EXPECT_EQ(time.GetMinutes(), minutes);
@@ -18,8 +17,7 @@ ExpectTime(const LibTime& time, int32 hours, int32 minutes, int32 seconds)
 }
 
 // A fixed zone without daylight saving time, two hours east of UTC.
-void
-UseZonePlusTwo()
+void UseZonePlusTwo()
 {
 	setenv("TZ", "XYZ-2", 1);
 	tzset();
@@ -36,13 +34,13 @@ TEST(LibTime, Correction)
 		int32 h, m, s;
 		int32 eh, em, es;
 	} cases[] = {
-		{25, 0, 0, 1, 0, 0},
-		{0, 0, -1, 23, 59, 59},
-		{0, 0, -60, 23, 59, 0},
-		{0, 0, 3661, 1, 1, 1},
-		{0, -1, 0, 23, 59, 0},
-		{23, 59, 60, 0, 0, 0},
-		{-25, 0, 0, 23, 0, 0},
+		{ 25, 0, 0, 1, 0, 0 },
+		{ 0, 0, -1, 23, 59, 59 },
+		{ 0, 0, -60, 23, 59, 0 },
+		{ 0, 0, 3661, 1, 1, 1 },
+		{ 0, -1, 0, 23, 59, 0 },
+		{ 23, 59, 60, 0, 0, 0 },
+		{ -25, 0, 0, 23, 0, 0 },
 	};
 	for (const Case& c : cases) {
 		SCOPED_TRACE(testing::Message() << c.h << ":" << c.m << ":" << c.s);
@@ -65,18 +63,18 @@ TEST(LibTime, TextEntry)
 		bool accepted;
 		int32 h, m;
 	} cases[] = {
-		{"7:5", true, 7, 5},
-		{"7", true, 7, 0},
-		{"07:05", true, 7, 5},
-		{"23:59", true, 23, 59},
-		{"25:00", true, 1, 0},
-		{"7:5:30", true, 7, 5},
-		{"7:", false, 12, 34},
-		{":5", false, 12, 34},
-		{"", false, 12, 34},
-		{"123:00", false, 12, 34},
-		{"1:234", false, 12, 34},
-		{"12:00:00:00:00", false, 12, 34},
+		{ "7:5", true, 7, 5 },
+		{ "7", true, 7, 0 },
+		{ "07:05", true, 7, 5 },
+		{ "23:59", true, 23, 59 },
+		{ "25:00", true, 1, 0 },
+		{ "7:5:30", true, 7, 5 },
+		{ "7:", false, 12, 34 },
+		{ ":5", false, 12, 34 },
+		{ "", false, 12, 34 },
+		{ "123:00", false, 12, 34 },
+		{ "1:234", false, 12, 34 },
+		{ "12:00:00:00:00", false, 12, 34 },
 	};
 	for (const Case& c : cases) {
 		SCOPED_TRACE(c.text);
@@ -161,12 +159,12 @@ TEST(LibDateTime, AddingCarriesIntoTheDate)
 		int32 eh, em;
 		int32 eday, emonth, eyear;
 	} cases[] = {
-		{"an hour past midnight of the year's end", 23, 30, 31, 12, 2000, 3600, 0, 30, 1, 1,
-			2001},
-		{"an hour back over midnight", 0, 30, 1, 1, 2001, -3600, 23, 30, 31, 12, 2000},
-		{"two days back", 12, 0, 1, 3, 2000, -2 * 86400, 12, 0, 28, 2, 2000},
-		{"a leap day forward", 12, 0, 28, 2, 2000, 86400, 12, 0, 29, 2, 2000},
-		{"a year of seconds", 0, 0, 1, 1, 2001, 365 * 86400, 0, 0, 1, 1, 2002},
+		{ "an hour past midnight of the year's end", 23, 30, 31, 12, 2000, 3600, 0, 30, 1, 1,
+		    2001 },
+		{ "an hour back over midnight", 0, 30, 1, 1, 2001, -3600, 23, 30, 31, 12, 2000 },
+		{ "two days back", 12, 0, 1, 3, 2000, -2 * 86400, 12, 0, 28, 2, 2000 },
+		{ "a leap day forward", 12, 0, 28, 2, 2000, 86400, 12, 0, 29, 2, 2000 },
+		{ "a year of seconds", 0, 0, 1, 1, 2001, 365 * 86400, 0, 0, 1, 1, 2002 },
 	};
 	for (const Case& c : cases) {
 		SCOPED_TRACE(c.what);
@@ -246,9 +244,9 @@ TEST(LibDateTime, Iso8601)
 
 	struct Reject {
 		const char* text;
-	} rejects[] = {{"D20010203T0405"}, {""}, {"D2001x203T040506"},
-		{"D20011303T040506"}, {"D20010230T040506"}, {"D20010203T250506"},
-		{"D20010203T046006"}, {"DxxxxxxxxxxxxxxY"}, {"D00000203T040506"}};
+	} rejects[] = { { "D20010203T0405" }, { "" }, { "D2001x203T040506" }, { "D20011303T040506" },
+		{ "D20010230T040506" }, { "D20010203T250506" }, { "D20010203T046006" },
+		{ "DxxxxxxxxxxxxxxY" }, { "D00000203T040506" } };
 	// Fifteen characters still read: the seconds field runs to the end.
 	ASSERT_TRUE(back.SetIso8601(LibString("D20010203T04057")));
 	ExpectTime(back, 4, 5, 7);

@@ -14,14 +14,14 @@ struct Item {
 	int serial;
 
 	Item(int key = 0, int serial = 0)
-		: key(key)
-		, serial(serial)
+	    : key(key)
+	    , serial(serial)
 	{
 		sAlive++;
 	}
 	Item(const Item& other)
-		: key(other.key)
-		, serial(other.serial)
+	    : key(other.key)
+	    , serial(other.serial)
 	{
 		sAlive++;
 	}
@@ -75,19 +75,19 @@ TEST_F(LinkListTest, EmptyList)
 TEST_F(LinkListTest, InsertKeepsOrderAndTheCursor)
 {
 	LinkList<Item> list;
-	Fill(list, {1, 2});
+	Fill(list, { 1, 2 });
 	list.First();
 	list.Insert(new Item(3));
 	EXPECT_EQ(list.CursorIndex(), 0);
 	EXPECT_EQ(list.Current()->key, 1);
-	EXPECT_EQ(Keys(list), (std::vector<int>{1, 2, 3}));
+	EXPECT_EQ(Keys(list), (std::vector<int> { 1, 2, 3 }));
 	EXPECT_EQ(list.Size(), 3);
 }
 
 TEST_F(LinkListTest, RemoveStepsTheCursorBack)
 {
 	LinkList<Item> list;
-	Fill(list, {10, 11, 12, 13});
+	Fill(list, { 10, 11, 12, 13 });
 	list.Get(int32(2));
 	ASSERT_TRUE(list.Remove());
 	EXPECT_EQ(list.CursorIndex(), 1);
@@ -98,45 +98,45 @@ TEST_F(LinkListTest, RemoveStepsTheCursorBack)
 	ASSERT_TRUE(list.Remove());
 	EXPECT_EQ(list.CursorIndex(), 0);
 	EXPECT_EQ(list.Current()->key, 11);
-	EXPECT_EQ(Keys(list), (std::vector<int>{11, 13}));
+	EXPECT_EQ(Keys(list), (std::vector<int> { 11, 13 }));
 	EXPECT_EQ(Item::sAlive, 2);
 
 	// Removing the last node moves "last" back too.
 	list.Get(int32(1));
 	ASSERT_TRUE(list.Remove());
 	list.Insert(new Item(14));
-	EXPECT_EQ(Keys(list), (std::vector<int>{11, 14}));
+	EXPECT_EQ(Keys(list), (std::vector<int> { 11, 14 }));
 }
 
 TEST_F(LinkListTest, RemovingTheOnlyElementEmptiesTheList)
 {
 	LinkList<Item> list;
-	Fill(list, {1});
+	Fill(list, { 1 });
 	list.First();
 	EXPECT_TRUE(list.Remove());
 	EXPECT_EQ(list.Current(), nullptr);
 	EXPECT_EQ(list.Size(), 0);
 	EXPECT_EQ(list.First(), nullptr);
 	EXPECT_FALSE(list.Remove());
-	Fill(list, {2});
-	EXPECT_EQ(Keys(list), (std::vector<int>{2}));
+	Fill(list, { 2 });
+	EXPECT_EQ(Keys(list), (std::vector<int> { 2 }));
 }
 
 TEST_F(LinkListTest, RemovalLoopSkipsTheElementAfterARemovedFirst)
 {
 	LinkList<Item> list;
-	Fill(list, {7, 7, 1, 7});
+	Fill(list, { 7, 7, 1, 7 });
 	for (Item* item = list.First(); item != NULL; item = list.Next()) {
 		if (item->key == 7)
 			list.Remove();
 	}
-	EXPECT_EQ(Keys(list), (std::vector<int>{7, 1}));
+	EXPECT_EQ(Keys(list), (std::vector<int> { 7, 1 }));
 }
 
 TEST_F(LinkListTest, SearchesMoveTheCursor)
 {
 	LinkList<Item> list;
-	Fill(list, {5, 6, 7, 6});
+	Fill(list, { 5, 6, 7, 6 });
 	Item six(6);
 	Item missing(9);
 	EXPECT_EQ(list.Get(&six)->serial, 1);
@@ -157,7 +157,7 @@ TEST_F(LinkListTest, SearchesMoveTheCursor)
 TEST_F(LinkListTest, PositionClampsAndWalksFromTheNearestPlace)
 {
 	LinkList<Item> list;
-	Fill(list, {0, 1, 2, 3, 4, 5, 6});
+	Fill(list, { 0, 1, 2, 3, 4, 5, 6 });
 	EXPECT_EQ(list.Get(int32(-5))->serial, 0);
 	EXPECT_EQ(list.Get(int32(7 + 3))->serial, 6);
 	EXPECT_EQ(list.CursorIndex(), 6);
@@ -183,13 +183,13 @@ TEST_F(LinkListTest, PositionClampsAndWalksFromTheNearestPlace)
 TEST_F(LinkListTest, UnLinkHandsElementsBack)
 {
 	LinkList<Item> list;
-	Fill(list, {1, 2, 3});
+	Fill(list, { 1, 2, 3 });
 	Item two(2);
 	Item* unlinked = list.UnLink(&two);
 	ASSERT_NE(unlinked, nullptr);
 	EXPECT_EQ(unlinked->key, 2);
 	EXPECT_EQ(list.Current()->key, 1);
-	EXPECT_EQ(Keys(list), (std::vector<int>{1, 3}));
+	EXPECT_EQ(Keys(list), (std::vector<int> { 1, 3 }));
 	delete unlinked;
 
 	Item missing(9);
@@ -216,12 +216,12 @@ TEST_F(LinkListTest, RemoveByKey)
 		bool removed;
 		std::vector<int> after;
 	} cases[] = {
-		{{1, 2, 2, 2, 3}, true, true, {1, 3}},
-		{{2, 2, 1, 2}, true, true, {1}},
-		{{2, 2, 1, 2}, false, true, {2, 1, 2}},
-		{{1, 3}, true, false, {1, 3}},
-		{{}, true, false, {}},
-		{{2}, true, true, {}},
+		{ { 1, 2, 2, 2, 3 }, true, true, { 1, 3 } },
+		{ { 2, 2, 1, 2 }, true, true, { 1 } },
+		{ { 2, 2, 1, 2 }, false, true, { 2, 1, 2 } },
+		{ { 1, 3 }, true, false, { 1, 3 } },
+		{ {}, true, false, {} },
+		{ { 2 }, true, true, {} },
 	};
 	for (const auto& c : cases) {
 		LinkList<Item> list;
@@ -237,32 +237,32 @@ TEST_F(LinkListTest, RemoveByKey)
 TEST_F(LinkListTest, RemoveByAKeyThatIsItselfAnElement)
 {
 	LinkList<Item> list;
-	Fill(list, {4, 5, 4, 4});
+	Fill(list, { 4, 5, 4, 4 });
 	Item* key = list.Get(int32(0));
 	EXPECT_TRUE(list.Remove(key, true));
-	EXPECT_EQ(Keys(list), (std::vector<int>{5}));
+	EXPECT_EQ(Keys(list), (std::vector<int> { 5 }));
 }
 
 TEST_F(LinkListTest, CopiesAreDeepAndSelfCopiesSafe)
 {
 	LinkList<Item> list;
-	Fill(list, {1, 2, 3});
+	Fill(list, { 1, 2, 3 });
 	LinkList<Item> other;
-	Fill(other, {9});
+	Fill(other, { 9 });
 	EXPECT_EQ(other.Copy(list), 3);
-	EXPECT_EQ(Keys(other), (std::vector<int>{1, 2, 3}));
+	EXPECT_EQ(Keys(other), (std::vector<int> { 1, 2, 3 }));
 	other.First()->key = 100;
 	EXPECT_EQ(list.First()->key, 1);
 
 	EXPECT_EQ(list.Copy(list), 3);
 	list = list;
-	EXPECT_EQ(Keys(list), (std::vector<int>{1, 2, 3}));
+	EXPECT_EQ(Keys(list), (std::vector<int> { 1, 2, 3 }));
 
 	list.Insert(list);
-	EXPECT_EQ(Keys(list), (std::vector<int>{1, 2, 3, 1, 2, 3}));
+	EXPECT_EQ(Keys(list), (std::vector<int> { 1, 2, 3, 1, 2, 3 }));
 
 	LinkList<Item> constructed(list);
-	EXPECT_EQ(Keys(constructed), (std::vector<int>{1, 2, 3, 1, 2, 3}));
+	EXPECT_EQ(Keys(constructed), (std::vector<int> { 1, 2, 3, 1, 2, 3 }));
 	other = constructed;
 	EXPECT_EQ(other.Size(), 6);
 

@@ -8,8 +8,7 @@
 namespace {
 
 // Every field GetNextField gives, with its result, until it gives false.
-std::vector<std::string>
-Fields(const char* text, char separator)
+std::vector<std::string> Fields(const char* text, char separator)
 {
 	LibStringIterator iterator(text);
 	std::vector<std::string> fields;
@@ -31,12 +30,12 @@ TEST(LibStringIterator, FieldsBySeparator)
 		const char* text;
 		std::vector<std::string> fields;
 	} cases[] = {
-		{"a:b:c", {"+a", "+b", "+c", "-"}},
-		{"x;y;", {"+x", "+y", "-"}},
-		{"a::b", {"+a", "+", "+b", "-"}},
-		{":a", {"+", "+a", "-"}},
-		{"", {"-"}},
-		{"plain", {"+plain", "-"}},
+		{ "a:b:c", { "+a", "+b", "+c", "-" } },
+		{ "x;y;", { "+x", "+y", "-" } },
+		{ "a::b", { "+a", "+", "+b", "-" } },
+		{ ":a", { "+", "+a", "-" } },
+		{ "", { "-" } },
+		{ "plain", { "+plain", "-" } },
 	};
 	for (const auto& c : cases) {
 		SCOPED_TRACE(c.text);

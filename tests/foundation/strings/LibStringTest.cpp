@@ -11,8 +11,7 @@
 
 namespace {
 
-std::string
-Str(const LibString& text)
+std::string Str(const LibString& text)
 {
 	return std::string((const char*)text);
 }
@@ -25,8 +24,7 @@ struct EditCase {
 	const char* after;
 };
 
-void
-RunEdits(const std::vector<EditCase>& cases)
+void RunEdits(const std::vector<EditCase>& cases)
 {
 	for (const EditCase& c : cases) {
 		SCOPED_TRACE(std::string(c.name) + " on '" + c.before + "'");
@@ -131,19 +129,19 @@ TEST(LibString, CompareOrdersSignedBytesAndPrefixesFirst)
 		bool ignoreCase;
 		int32 expected;
 	} cases[] = {
-		{"", "", false, 0},
-		{"", "", true, 0},
-		{"", "a", false, -1},
-		{"", "a", true, -1},
-		{"a", "", false, 1},
-		{"ABC", "abc", true, 0},
-		{"ABC", "abc", false, -1},
-		{"abc", "ABC", false, 1},
-		{"\xE9", "A", false, -1},
-		{"A", "\xE9", true, 1},
-		{"ab", "abc", false, -1},
-		{"abd", "abc", true, 1},
-		{"x", NULL, false, 1},
+		{ "", "", false, 0 },
+		{ "", "", true, 0 },
+		{ "", "a", false, -1 },
+		{ "", "a", true, -1 },
+		{ "a", "", false, 1 },
+		{ "ABC", "abc", true, 0 },
+		{ "ABC", "abc", false, -1 },
+		{ "abc", "ABC", false, 1 },
+		{ "\xE9", "A", false, -1 },
+		{ "A", "\xE9", true, 1 },
+		{ "ab", "abc", false, -1 },
+		{ "abd", "abc", true, 1 },
+		{ "x", NULL, false, 1 },
 	};
 	for (const auto& c : cases) {
 		SCOPED_TRACE(std::string(c.a) + " vs " + (c.b != NULL ? c.b : "NULL"));
@@ -207,9 +205,9 @@ TEST(LibString, PredicatesAndSearch)
 
 TEST(LibString, NumberCheck)
 {
-	for (const char* good : {"12", "-3", "+.5", "7.", "", "007"})
+	for (const char* good : { "12", "-3", "+.5", "7.", "", "007" })
 		EXPECT_TRUE(LibString(good).IsNumeric()) << good;
-	for (const char* bad : {" 1", "1e3", "1,5", "--1", "1-", "1.2.3", "0x10", "\xE9"})
+	for (const char* bad : { " 1", "1e3", "1,5", "--1", "1-", "1.2.3", "0x10", "\xE9" })
 		EXPECT_FALSE(LibString(bad).IsNumeric()) << bad;
 }
 
@@ -220,20 +218,20 @@ TEST(LibString, WildCards)
 		const char* pattern;
 		bool matches;
 	} cases[] = {
-		{"readme.txt", "*.txt", true},
-		{"readme.txt", "*.TXT", false},
-		{"readme.txt", "read??.txt", true},
-		{"readme.txt", "read?.txt", false},
-		{"readme.txt", "*", true},
-		{"", "*", true},
-		{"", "", true},
-		{"a", "", false},
-		{"", "?", false},
-		{"abcabc", "*abc", true},
-		{"abcab", "a**b*?", true},
-		{"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaab", "*a*a*a*a*a*a*a*a*a*a*c", false},
-		{"mississippi", "m*iss*ppi", true},
-		{"x", NULL, false},
+		{ "readme.txt", "*.txt", true },
+		{ "readme.txt", "*.TXT", false },
+		{ "readme.txt", "read??.txt", true },
+		{ "readme.txt", "read?.txt", false },
+		{ "readme.txt", "*", true },
+		{ "", "*", true },
+		{ "", "", true },
+		{ "a", "", false },
+		{ "", "?", false },
+		{ "abcabc", "*abc", true },
+		{ "abcab", "a**b*?", true },
+		{ "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaab", "*a*a*a*a*a*a*a*a*a*a*c", false },
+		{ "mississippi", "m*iss*ppi", true },
+		{ "x", NULL, false },
 	};
 	for (const auto& c : cases) {
 		SCOPED_TRACE(std::string(c.text) + " ~ " + (c.pattern != NULL ? c.pattern : "NULL"));
@@ -245,56 +243,54 @@ TEST(LibString, WildCards)
 TEST(LibString, Editing)
 {
 	RunEdits({
-		{"Insert at 2", "abcd", [](LibString& s) { s.Insert(2, "XY"); }, "abcXYd"},
-		{"Insert at -1", "abcd", [](LibString& s) { s.Insert(-1, "XY"); }, "XYabcd"},
-		{"Insert at 4", "abcd", [](LibString& s) { s.Insert(4, "XY"); }, "abcdXY"},
-		{"Insert at 99", "abcd", [](LibString& s) { s.Insert(99, "XY"); }, "abcdXY"},
-		{"Insert at -7", "abcd", [](LibString& s) { s.Insert(-7, "XY"); }, "abcdXY"},
-		{"Insert into empty", "", [](LibString& s) { s.Insert(3, "XY"); }, "XY"},
-		{"Insert NULL", "ab", [](LibString& s) { s.Insert(0, NULL); }, "ab"},
-		{"Remove 1..2", "abcd", [](LibString& s) { s.Remove(1, 2); }, "ad"},
-		{"Remove 1..99", "abcd", [](LibString& s) { s.Remove(1, 99); }, "a"},
-		{"Remove -1..2", "abcd", [](LibString& s) { s.Remove(-1, 2); }, "abcd"},
-		{"Remove 5..6", "abcd", [](LibString& s) { s.Remove(5, 6); }, "abcd"},
-		{"Remove 2..1", "abcd", [](LibString& s) { s.Remove(2, 1); }, "abcd"},
-		{"RemoveChar 0", "abcd", [](LibString& s) { s.RemoveChar(0); }, "bcd"},
-		{"RemoveChar 4", "abcd", [](LibString& s) { s.RemoveChar(4); }, "abcd"},
-		{"ShiftFrom 1,3", "abcdef", [](LibString& s) { s.ShiftFrom(1, 3); }, "adef"},
-		{"ShiftFrom 1,99", "abcdef", [](LibString& s) { s.ShiftFrom(1, 99); }, "a"},
-		{"ShiftFrom 3,1", "abcdef", [](LibString& s) { s.ShiftFrom(3, 1); }, "abcdef"},
-		{"PrePend", "world", [](LibString& s) { s.PrePend("hello "); }, "hello world"},
-		{"+= number", "n=", [](LibString& s) { s += int32(5); }, "n=5"},
-		{"+= double", "", [](LibString& s) { s += 0.5; }, "0.500000"},
-		{"ReplaceAll aa", "aaaa", [](LibString& s) { EXPECT_EQ(s.ReplaceAll("aa", "a"), -1); },
-			"a"},
-		{"ReplaceAll growing", "a.b.c",
-			[](LibString& s) { s.ReplaceAll(".", ".."); }, "a..b..c"},
-		{"ReplaceAll same", "abab", [](LibString& s) { s.ReplaceAll("ab", "ab"); }, "abab"},
-		{"ReplaceAll empty old", "abc", [](LibString& s) { s.ReplaceAll("", "x"); }, "abc"},
-		{"ReplaceAll NULL part", "a-b-c", [](LibString& s) { s.ReplaceAll("-", NULL); }, "abc"},
-		{"ReplaceAll chars", "a/b/c", [](LibString& s) { s.ReplaceAll('/', ':'); }, "a:b:c"},
-		{"SwapChar", "a b", [](LibString& s) { s.SwapChar(' ', '_'); }, "a_b"},
-		{"RemoveRepeatingChar", "a//b///c/", [](LibString& s) { s.RemoveRepeatingChar('/'); },
-			"a/b/c/"},
-		{"StripPunct", "a.b_c!d(e)", [](LibString& s) { s.StripPunct(); }, "ab_cde"},
-		{"StripLeadingChar", "//a", [](LibString& s) { s.StripLeadingChar('/'); }, "/a"},
-		{"StripTrailingChar", "a//", [](LibString& s) { s.StripTrailingChar('/'); }, "a/"},
-		{"StripTrailingChar empty", "", [](LibString& s) { s.StripTrailingChar('/'); }, ""},
-		{"StripLeadingSpaces", " \t a b ", [](LibString& s) { s.StripLeadingSpaces(); },
-			"a b "},
-		{"StripTrailingSpaces", " a b \r\n", [](LibString& s) { s.StripTrailingSpaces(); },
-			" a b"},
-		{"StripTrailingSpaces only", "  \t", [](LibString& s) { s.StripTrailingSpaces(); }, ""},
-		{"StripLeadingSpaces only", "  \t", [](LibString& s) { s.StripLeadingSpaces(); }, ""},
-		{"StripAllSpaces", " a b\tc\n", [](LibString& s) { s.StripAllSpaces(); }, "abc"},
-		{"ToUpperCase", "abc\xE9z", [](LibString& s) { s.ToUpperCase(); }, "ABC\xE9Z"},
-		{"ToLowerCase", "ABC\xC9Z", [](LibString& s) { s.ToLowerCase(); }, "abc\xC9z"},
-		{"ToProperCase words", "hELLO wORLD", [](LibString& s) { s.ToProperCase(); },
-			"Hello World"},
-		{"ToProperCase initials", "u.s.a.", [](LibString& s) { s.ToProperCase(); }, "U.S.A."},
-		{"ToProperCase ampersand", "r&b", [](LibString& s) { s.ToProperCase(); }, "R&B"},
-		{"ToProperCase apostrophes", "'tis o'neil's 'sam",
-			[](LibString& s) { s.ToProperCase(); }, "'Tis O'neil's 'sam"},
+	    { "Insert at 2", "abcd", [](LibString& s) { s.Insert(2, "XY"); }, "abcXYd" },
+	    { "Insert at -1", "abcd", [](LibString& s) { s.Insert(-1, "XY"); }, "XYabcd" },
+	    { "Insert at 4", "abcd", [](LibString& s) { s.Insert(4, "XY"); }, "abcdXY" },
+	    { "Insert at 99", "abcd", [](LibString& s) { s.Insert(99, "XY"); }, "abcdXY" },
+	    { "Insert at -7", "abcd", [](LibString& s) { s.Insert(-7, "XY"); }, "abcdXY" },
+	    { "Insert into empty", "", [](LibString& s) { s.Insert(3, "XY"); }, "XY" },
+	    { "Insert NULL", "ab", [](LibString& s) { s.Insert(0, NULL); }, "ab" },
+	    { "Remove 1..2", "abcd", [](LibString& s) { s.Remove(1, 2); }, "ad" },
+	    { "Remove 1..99", "abcd", [](LibString& s) { s.Remove(1, 99); }, "a" },
+	    { "Remove -1..2", "abcd", [](LibString& s) { s.Remove(-1, 2); }, "abcd" },
+	    { "Remove 5..6", "abcd", [](LibString& s) { s.Remove(5, 6); }, "abcd" },
+	    { "Remove 2..1", "abcd", [](LibString& s) { s.Remove(2, 1); }, "abcd" },
+	    { "RemoveChar 0", "abcd", [](LibString& s) { s.RemoveChar(0); }, "bcd" },
+	    { "RemoveChar 4", "abcd", [](LibString& s) { s.RemoveChar(4); }, "abcd" },
+	    { "ShiftFrom 1,3", "abcdef", [](LibString& s) { s.ShiftFrom(1, 3); }, "adef" },
+	    { "ShiftFrom 1,99", "abcdef", [](LibString& s) { s.ShiftFrom(1, 99); }, "a" },
+	    { "ShiftFrom 3,1", "abcdef", [](LibString& s) { s.ShiftFrom(3, 1); }, "abcdef" },
+	    { "PrePend", "world", [](LibString& s) { s.PrePend("hello "); }, "hello world" },
+	    { "+= number", "n=", [](LibString& s) { s += int32(5); }, "n=5" },
+	    { "+= double", "", [](LibString& s) { s += 0.5; }, "0.500000" },
+	    { "ReplaceAll aa", "aaaa", [](LibString& s) { EXPECT_EQ(s.ReplaceAll("aa", "a"), -1); },
+	        "a" },
+	    { "ReplaceAll growing", "a.b.c", [](LibString& s) { s.ReplaceAll(".", ".."); }, "a..b..c" },
+	    { "ReplaceAll same", "abab", [](LibString& s) { s.ReplaceAll("ab", "ab"); }, "abab" },
+	    { "ReplaceAll empty old", "abc", [](LibString& s) { s.ReplaceAll("", "x"); }, "abc" },
+	    { "ReplaceAll NULL part", "a-b-c", [](LibString& s) { s.ReplaceAll("-", NULL); }, "abc" },
+	    { "ReplaceAll chars", "a/b/c", [](LibString& s) { s.ReplaceAll('/', ':'); }, "a:b:c" },
+	    { "SwapChar", "a b", [](LibString& s) { s.SwapChar(' ', '_'); }, "a_b" },
+	    { "RemoveRepeatingChar", "a//b///c/", [](LibString& s) { s.RemoveRepeatingChar('/'); },
+	        "a/b/c/" },
+	    { "StripPunct", "a.b_c!d(e)", [](LibString& s) { s.StripPunct(); }, "ab_cde" },
+	    { "StripLeadingChar", "//a", [](LibString& s) { s.StripLeadingChar('/'); }, "/a" },
+	    { "StripTrailingChar", "a//", [](LibString& s) { s.StripTrailingChar('/'); }, "a/" },
+	    { "StripTrailingChar empty", "", [](LibString& s) { s.StripTrailingChar('/'); }, "" },
+	    { "StripLeadingSpaces", " \t a b ", [](LibString& s) { s.StripLeadingSpaces(); }, "a b " },
+	    { "StripTrailingSpaces", " a b \r\n", [](LibString& s) { s.StripTrailingSpaces(); },
+	        " a b" },
+	    { "StripTrailingSpaces only", "  \t", [](LibString& s) { s.StripTrailingSpaces(); }, "" },
+	    { "StripLeadingSpaces only", "  \t", [](LibString& s) { s.StripLeadingSpaces(); }, "" },
+	    { "StripAllSpaces", " a b\tc\n", [](LibString& s) { s.StripAllSpaces(); }, "abc" },
+	    { "ToUpperCase", "abc\xE9z", [](LibString& s) { s.ToUpperCase(); }, "ABC\xE9Z" },
+	    { "ToLowerCase", "ABC\xC9Z", [](LibString& s) { s.ToLowerCase(); }, "abc\xC9z" },
+	    { "ToProperCase words", "hELLO wORLD", [](LibString& s) { s.ToProperCase(); },
+	        "Hello World" },
+	    { "ToProperCase initials", "u.s.a.", [](LibString& s) { s.ToProperCase(); }, "U.S.A." },
+	    { "ToProperCase ampersand", "r&b", [](LibString& s) { s.ToProperCase(); }, "R&B" },
+	    { "ToProperCase apostrophes", "'tis o'neil's 'sam", [](LibString& s) { s.ToProperCase(); },
+	        "'Tis O'neil's 'sam" },
 	});
 }
 
@@ -327,51 +323,50 @@ TEST(LibString, Words)
 	EXPECT_EQ(LibString("").Words(), 0);
 
 	RunEdits({
-		{"RemoveWord middle", "one two three",
-			[](LibString& s) { EXPECT_TRUE(s.RemoveWord("two")); }, "one three"},
-		{"RemoveWord first", "two three", [](LibString& s) { EXPECT_TRUE(s.RemoveWord("two")); },
-			"three"},
-		{"RemoveWord last", "one two", [](LibString& s) { EXPECT_TRUE(s.RemoveWord("two")); },
-			"one"},
-		{"RemoveWord only", "two", [](LibString& s) { EXPECT_TRUE(s.RemoveWord("two")); }, ""},
-		{"RemoveWord part of a word", "twofold",
-			[](LibString& s) { EXPECT_FALSE(s.RemoveWord("two")); }, "twofold"},
-		{"RemoveWord empty", "a b", [](LibString& s) { EXPECT_FALSE(s.RemoveWord("")); }, "a b"},
-		{"RemoveAllWords", "x a x b x", [](LibString& s) { s.RemoveAllWords("x"); }, "a b"},
+	    { "RemoveWord middle", "one two three",
+	        [](LibString& s) { EXPECT_TRUE(s.RemoveWord("two")); }, "one three" },
+	    { "RemoveWord first", "two three", [](LibString& s) { EXPECT_TRUE(s.RemoveWord("two")); },
+	        "three" },
+	    { "RemoveWord last", "one two", [](LibString& s) { EXPECT_TRUE(s.RemoveWord("two")); },
+	        "one" },
+	    { "RemoveWord only", "two", [](LibString& s) { EXPECT_TRUE(s.RemoveWord("two")); }, "" },
+	    { "RemoveWord part of a word", "twofold",
+	        [](LibString& s) { EXPECT_FALSE(s.RemoveWord("two")); }, "twofold" },
+	    { "RemoveWord empty", "a b", [](LibString& s) { EXPECT_FALSE(s.RemoveWord("")); }, "a b" },
+	    { "RemoveAllWords", "x a x b x", [](LibString& s) { s.RemoveAllWords("x"); }, "a b" },
 	});
 }
 
 TEST(LibString, Cutting)
 {
 	RunEdits({
-		{"ToIndex -1", "abc", [](LibString& s) { s.ToIndex(-1); }, ""},
-		{"ToIndex 10", "abc", [](LibString& s) { s.ToIndex(10); }, "abc"},
-		{"ToIndex -2", "abc", [](LibString& s) { s.ToIndex(-2); }, "abc"},
-		{"ToIndex 1", "abc", [](LibString& s) { s.ToIndex(1); }, "ab"},
-		{"FromIndex 3", "abc", [](LibString& s) { s.FromIndex(3); }, ""},
-		{"FromIndex -1", "abc", [](LibString& s) { s.FromIndex(-1); }, ""},
-		{"FromIndex 1", "abc", [](LibString& s) { s.FromIndex(1); }, "bc"},
-		{"FromLast / 1", "dir/name", [](LibString& s) { s.FromLast('/', 1); }, "name"},
-		{"FromLast without /", "name", [](LibString& s) { s.FromLast('/', 1); }, "ame"},
-		{"FromLast past end", "dir/", [](LibString& s) { s.FromLast('/', 1); }, ""},
-		{"FromLast empty", "", [](LibString& s) { s.FromLast('/', 1); }, ""},
-		{"ToLast / -1", "dir/name", [](LibString& s) { s.ToLast('/', -1); }, "dir"},
-		{"ToLast / 0", "dir/name", [](LibString& s) { s.ToLast('/', 0); }, "dir/"},
-		{"ToLast to -1", "/name", [](LibString& s) { s.ToLast('/', -1); }, ""},
-		{"ToLast below -1", "/name", [](LibString& s) { s.ToLast('/', -2); }, "/name"},
-		{"ToLast past end", "a/b", [](LibString& s) { s.ToLast('/', 5); }, "a/b"},
-		{"FromChar 1", "a:b:c", [](LibString& s) { EXPECT_TRUE(s.FromChar(':', 1, 0)); }, ":c"},
-		{"FromChar missing", "a:b", [](LibString& s) { EXPECT_FALSE(s.FromChar(':', 1, 0)); },
-			"a:b"},
-		{"ToChar 0", "a:b:c", [](LibString& s) { EXPECT_TRUE(s.ToChar(':', 0, 0)); }, "a"},
-		{"ToChar 1 keeping it", "a:b:c", [](LibString& s) { EXPECT_TRUE(s.ToChar(':', 1, 1)); },
-			"a:b:"},
-		{"ToChar offset outside", "a:b", [](LibString& s) { EXPECT_TRUE(s.ToChar(':', 0, 50)); },
-			"a:b"},
-		{"ToChar offset before", "a:b", [](LibString& s) { EXPECT_TRUE(s.ToChar(':', 0, -9)); },
-			""},
-		{"ToChar missing", "a:b", [](LibString& s) { EXPECT_FALSE(s.ToChar(':', 3, 0)); },
-			"a:b"},
+	    { "ToIndex -1", "abc", [](LibString& s) { s.ToIndex(-1); }, "" },
+	    { "ToIndex 10", "abc", [](LibString& s) { s.ToIndex(10); }, "abc" },
+	    { "ToIndex -2", "abc", [](LibString& s) { s.ToIndex(-2); }, "abc" },
+	    { "ToIndex 1", "abc", [](LibString& s) { s.ToIndex(1); }, "ab" },
+	    { "FromIndex 3", "abc", [](LibString& s) { s.FromIndex(3); }, "" },
+	    { "FromIndex -1", "abc", [](LibString& s) { s.FromIndex(-1); }, "" },
+	    { "FromIndex 1", "abc", [](LibString& s) { s.FromIndex(1); }, "bc" },
+	    { "FromLast / 1", "dir/name", [](LibString& s) { s.FromLast('/', 1); }, "name" },
+	    { "FromLast without /", "name", [](LibString& s) { s.FromLast('/', 1); }, "ame" },
+	    { "FromLast past end", "dir/", [](LibString& s) { s.FromLast('/', 1); }, "" },
+	    { "FromLast empty", "", [](LibString& s) { s.FromLast('/', 1); }, "" },
+	    { "ToLast / -1", "dir/name", [](LibString& s) { s.ToLast('/', -1); }, "dir" },
+	    { "ToLast / 0", "dir/name", [](LibString& s) { s.ToLast('/', 0); }, "dir/" },
+	    { "ToLast to -1", "/name", [](LibString& s) { s.ToLast('/', -1); }, "" },
+	    { "ToLast below -1", "/name", [](LibString& s) { s.ToLast('/', -2); }, "/name" },
+	    { "ToLast past end", "a/b", [](LibString& s) { s.ToLast('/', 5); }, "a/b" },
+	    { "FromChar 1", "a:b:c", [](LibString& s) { EXPECT_TRUE(s.FromChar(':', 1, 0)); }, ":c" },
+	    { "FromChar missing", "a:b", [](LibString& s) { EXPECT_FALSE(s.FromChar(':', 1, 0)); },
+	        "a:b" },
+	    { "ToChar 0", "a:b:c", [](LibString& s) { EXPECT_TRUE(s.ToChar(':', 0, 0)); }, "a" },
+	    { "ToChar 1 keeping it", "a:b:c", [](LibString& s) { EXPECT_TRUE(s.ToChar(':', 1, 1)); },
+	        "a:b:" },
+	    { "ToChar offset outside", "a:b", [](LibString& s) { EXPECT_TRUE(s.ToChar(':', 0, 50)); },
+	        "a:b" },
+	    { "ToChar offset before", "a:b", [](LibString& s) { EXPECT_TRUE(s.ToChar(':', 0, -9)); },
+	        "" },
+	    { "ToChar missing", "a:b", [](LibString& s) { EXPECT_FALSE(s.ToChar(':', 3, 0)); }, "a:b" },
 	});
 
 	LibString text("abcdef");
@@ -440,7 +435,7 @@ TEST(LibString, NumbersReadLeadingIntegersAndKeepLowBits)
 TEST(LibString, NumbersUseThePointWhateverTheLocale)
 {
 	// Any installed locale with a decimal comma shows the difference.
-	const char* commaLocales[] = {"de_DE.UTF-8", "fr_FR.UTF-8", "ru_RU.UTF-8"};
+	const char* commaLocales[] = { "de_DE.UTF-8", "fr_FR.UTF-8", "ru_RU.UTF-8" };
 	bool tried = false;
 	for (const char* name : commaLocales) {
 		if (setlocale(LC_ALL, name) == NULL)
@@ -508,13 +503,13 @@ TEST(LibString, TruncateShortensWithAnEllipsis)
 		int32 dropped;
 		float kept;
 	} cases[] = {
-		{"abc", 31, "abc", 3, -1},
-		{"", 5, "", 0, -1},
-		{"abcdef", 60, "ab...", 4, 20},
-		{"abcdefgh", 70, "abc...", 5, 30},
-		{"abcdef", 50, "a...", 5, 10},
-		{"ab", 10, "a...", 1, 10},
-		{"a", 10, "...", 1, 0},
+		{ "abc", 31, "abc", 3, -1 },
+		{ "", 5, "", 0, -1 },
+		{ "abcdef", 60, "ab...", 4, 20 },
+		{ "abcdefgh", 70, "abc...", 5, 30 },
+		{ "abcdef", 50, "a...", 5, 10 },
+		{ "ab", 10, "a...", 1, 10 },
+		{ "a", 10, "...", 1, 0 },
 	};
 	for (const auto& c : cases) {
 		SCOPED_TRACE(std::string(c.text) + " in " + std::to_string(c.width));

@@ -19,7 +19,7 @@ namespace {
 class Recorder : public BLooper {
 public:
 	Recorder()
-		: BLooper("recorder")
+	    : BLooper("recorder")
 	{
 	}
 
@@ -34,8 +34,8 @@ public:
 	bool WaitFor(size_t count)
 	{
 		std::unique_lock<std::mutex> lock(fLock);
-		return fChanged.wait_for(lock, std::chrono::seconds(10),
-			[&] { return fMessages.size() >= count; });
+		return fChanged.wait_for(
+		    lock, std::chrono::seconds(10), [&] { return fMessages.size() >= count; });
 	}
 
 	std::vector<BMessage> Messages()
@@ -53,8 +53,8 @@ private:
 class Work : public LibThread {
 public:
 	explicit Work(int32 result, bool progress = false)
-		: fResult(result)
-		, fProgress(progress)
+	    : fResult(result)
+	    , fProgress(progress)
 	{
 	}
 	~Work() override { Stop(); }
@@ -70,7 +70,7 @@ public:
 		return fResult;
 	}
 
-	std::atomic<int32> fRuns {0};
+	std::atomic<int32> fRuns { 0 };
 
 private:
 	int32 fResult;
@@ -91,8 +91,8 @@ public:
 		}
 		return 3;
 	}
-	std::atomic<bool> fRelease {false};
-	std::atomic<bool> fInterrupted {false};
+	std::atomic<bool> fRelease { false };
+	std::atomic<bool> fInterrupted { false };
 };
 
 class ThreadTest : public testing::Test {

@@ -4,8 +4,7 @@
 
 namespace {
 
-xmlTag
-MakeTag(const char* name, const char* content)
+xmlTag MakeTag(const char* name, const char* content)
 {
 	xmlTag tag;
 	tag.SetName(name);
@@ -63,7 +62,7 @@ TEST(xmlTag, CopiesAreDeepAndIndependent)
 	xmlTag copy(parent);
 	xmlTag assigned;
 	assigned = parent;
-	for (xmlTag* tag : {&copy, &assigned}) {
+	for (xmlTag* tag : { &copy, &assigned }) {
 		EXPECT_STREQ(tag->Name(), "P");
 		EXPECT_STREQ(tag->Content(), "Hello world");
 		EXPECT_EQ(tag->Modifiers().FindInt32("size"), 12);

@@ -11,23 +11,21 @@
 namespace {
 
 struct Probe {
-	std::atomic<int> runs{0};
-	std::atomic<int> ticks{0};
-	std::atomic<bool> stop{false};
-	std::atomic<status_t> lastSnooze{B_OK};
-	std::atomic<bool> finished{false};
+	std::atomic<int> runs { 0 };
+	std::atomic<int> ticks { 0 };
+	std::atomic<bool> stop { false };
+	std::atomic<status_t> lastSnooze { B_OK };
+	std::atomic<bool> finished { false };
 };
 
-int32
-CountAndReturnSeven(void* data)
+int32 CountAndReturnSeven(void* data)
 {
 	static_cast<Probe*>(data)->runs++;
 	return 7;
 }
 
 // Ticks every millisecond until told to stop or killed.
-int32
-Ticker(void* data)
+int32 Ticker(void* data)
 {
 	Probe* probe = static_cast<Probe*>(data);
 	probe->runs++;
@@ -42,8 +40,7 @@ Ticker(void* data)
 	return 0;
 }
 
-thread_state
-StateOf(thread_id thread)
+thread_state StateOf(thread_id thread)
 {
 	thread_info info;
 	if (get_thread_info(thread, &info) != B_OK)
@@ -52,9 +49,7 @@ StateOf(thread_id thread)
 }
 
 // Polls until the condition holds or about five seconds pass.
-template <typename Condition>
-bool
-Eventually(Condition condition)
+template <typename Condition> bool Eventually(Condition condition)
 {
 	for (int i = 0; i < 5000; i++) {
 		if (condition())
@@ -69,12 +64,11 @@ struct Unwound {
 	~Unwound() { *flag = true; }
 };
 
-std::atomic<bool> sUnwound{false};
+std::atomic<bool> sUnwound { false };
 
-int32
-ExitsEarly(void*)
+int32 ExitsEarly(void*)
 {
-	Unwound guard{&sUnwound};
+	Unwound guard { &sUnwound };
 	exit_thread(42);
 	return 1;
 }
@@ -135,17 +129,16 @@ TEST(Threads, ExitThreadUnwindsAndSetsTheExitValue)
 TEST(Threads, InfoNameRenameFindAndPriority)
 {
 	Probe probe;
-	thread_id thread = spawn_thread(Ticker, "a rather long worker thread name!", B_DISPLAY_PRIORITY,
-		&probe);
+	thread_id thread
+	    = spawn_thread(Ticker, "a rather long worker thread name!", B_DISPLAY_PRIORITY, &probe);
 	ASSERT_GT(thread, 0);
 	thread_info info;
 	ASSERT_EQ(get_thread_info(thread, &info), B_OK);
 	EXPECT_EQ(info.thread, thread);
 	EXPECT_EQ(info.team, getpid());
 	EXPECT_EQ(info.priority, B_DISPLAY_PRIORITY);
-	EXPECT_STREQ(info.name, std::string("a rather long worker thread name!")
-								.substr(0, B_OS_NAME_LENGTH - 1)
-								.c_str());
+	EXPECT_STREQ(info.name,
+	    std::string("a rather long worker thread name!").substr(0, B_OS_NAME_LENGTH - 1).c_str());
 
 	ASSERT_EQ(rename_thread(thread, "worker"), B_OK);
 	EXPECT_EQ(find_thread("worker"), thread);
@@ -176,7 +169,7 @@ TEST(Threads, CallerIsFoundAndTheMainThreadIsOnlyLookedAt)
 TEST(Threads, BadArgumentsAreRefused)
 {
 	EXPECT_EQ(spawn_thread(NULL, "none", B_NORMAL_PRIORITY, NULL), B_BAD_VALUE);
-	for (thread_id bad : {-5, 0, INT32_MAX}) {
+	for (thread_id bad : { -5, 0, INT32_MAX }) {
 		SCOPED_TRACE(bad);
 		EXPECT_EQ(resume_thread(bad), B_BAD_THREAD_ID);
 		EXPECT_EQ(suspend_thread(bad), B_BAD_THREAD_ID);

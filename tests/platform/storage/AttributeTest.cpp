@@ -27,9 +27,9 @@ TEST(AttributeTest, RoundTripKeepsTypeAndBytes)
 	ASSERT_EQ(node.WriteAttr("vn:long", B_INT32_TYPE, 0, &number, 4), 4);
 	ASSERT_EQ(node.WriteAttr("vn:bool", B_BOOL_TYPE, 0, &flag, 1), 1);
 	ASSERT_EQ(
-	    node.WriteAttr("vn:text", B_STRING_TYPE, 0, text, strlen(text)), ssize_t(strlen(text)));
+			node.WriteAttr("vn:text", B_STRING_TYPE, 0, text, strlen(text)), ssize_t(strlen(text)));
 	ASSERT_EQ(
-	    node.WriteAttr("vn:raw", B_RAW_TYPE, 0, blob.data(), blob.size()), ssize_t(blob.size()));
+			node.WriteAttr("vn:raw", B_RAW_TYPE, 0, blob.data(), blob.size()), ssize_t(blob.size()));
 
 	// A fresh node on the same file sees the same values.
 	BNode again(path.c_str());
@@ -44,11 +44,11 @@ TEST(AttributeTest, RoundTripKeepsTypeAndBytes)
 	EXPECT_EQ(info.type, uint32(B_STRING_TYPE));
 	char readText[32] = {};
 	ASSERT_EQ(again.ReadAttr("vn:text", B_STRING_TYPE, 0, readText, sizeof(readText)),
-	    ssize_t(strlen(text)));
+			ssize_t(strlen(text)));
 	EXPECT_STREQ(readText, text);
 	std::string readBlob(blob.size(), '?');
 	ASSERT_EQ(again.ReadAttr("vn:raw", B_RAW_TYPE, 0, readBlob.data(), readBlob.size()),
-	    ssize_t(blob.size()));
+			ssize_t(blob.size()));
 	EXPECT_EQ(readBlob, blob);
 
 	std::set<std::string> names;
@@ -89,8 +89,8 @@ TEST(AttributeTest, LargeValuesWrittenInPieces)
 	for (size_t i = 0; i < kPieces; i++) {
 		std::string piece(kPiece, char('a' + i % 26));
 		ASSERT_EQ(node.WriteAttr("zipped", B_RAW_TYPE, i * kPiece, piece.data(), piece.size()),
-		    ssize_t(kPiece))
-		    << i;
+				ssize_t(kPiece))
+				<< i;
 		expected += piece;
 	}
 	attr_info info;
@@ -99,7 +99,7 @@ TEST(AttributeTest, LargeValuesWrittenInPieces)
 	EXPECT_EQ(info.type, uint32(B_RAW_TYPE));
 	std::string back(expected.size(), '?');
 	ASSERT_EQ(BNode(path.c_str()).ReadAttr("zipped", B_RAW_TYPE, 0, back.data(), back.size()),
-	    ssize_t(back.size()));
+			ssize_t(back.size()));
 	EXPECT_EQ(back, expected);
 
 	ASSERT_EQ(node.RemoveAttr("zipped"), B_OK);
@@ -107,6 +107,31 @@ TEST(AttributeTest, LargeValuesWrittenInPieces)
 	std::string store = VarnookTest::HomeDir() + "/.local/share/varnook/attributes";
 	// Removing the attribute removes its stored bytes too.
 	EXPECT_TRUE(std::filesystem::is_empty(store));
+}
+
+TEST(AttributeTest, CopiesWithAttributesDoNotShareChanges)
+{
+	std::string original = WriteFile("original", "");
+	std::string big(10000, 'o');
+	{
+		BNode node(original.c_str());
+		ASSERT_EQ(node.WriteAttr("big", B_RAW_TYPE, 0, big.data(), big.size()),
+			ssize_t(big.size()));
+	}
+	std::string copy = VarnookTest::TestDir() + "/copy";
+	std::string output;
+	ASSERT_EQ(VarnookTest::RunProgram(
+				  {VarnookTest::BinDir() + "/cp", "--preserve=xattr", original, copy}, &output),
+		0)
+		<< output;
+
+	BNode copied(copy.c_str());
+	ASSERT_EQ(copied.WriteAttr("big", B_RAW_TYPE, 0, "c", 1), 1);
+	ASSERT_EQ(copied.RemoveAttr("big"), B_OK);
+	std::string back(big.size(), '?');
+	ASSERT_EQ(BNode(original.c_str()).ReadAttr("big", B_RAW_TYPE, 0, back.data(), back.size()),
+		ssize_t(big.size()));
+	EXPECT_EQ(back, big);
 }
 
 TEST(AttributeTest, MissingAttributesFailCleanly)

@@ -14,7 +14,8 @@ using VarnookTest::TestDir;
 
 namespace {
 
-std::string find(directory_which which, bool create = false)
+std::string
+find(directory_which which, bool create = false)
 {
 	BPath path;
 	if (find_directory(which, &path, create) != B_OK)
@@ -51,7 +52,7 @@ TEST(FindDirectoryTest, UserFoldersFollowHome)
 TEST(FindDirectoryTest, EveryConstantResolvesToAnAbsolutePath)
 {
 	const int ranges[][2]
-	    = { { 0, 1 }, { 1000, 1014 }, { 2000, 2018 }, { 3000, 3011 }, { 4000, 4002 } };
+			= { { 0, 1 }, { 1000, 1014 }, { 2000, 2018 }, { 3000, 3011 }, { 4000, 4002 } };
 	for (const auto& range : ranges) {
 		for (int value = range[0]; value <= range[1]; value++) {
 			std::string path = find(directory_which(value));
@@ -89,7 +90,7 @@ TEST(FindDirectoryTest, CreateMakesTheFolder)
 
 	char buffer[8];
 	EXPECT_EQ(find_directory(B_USER_SETTINGS_DIRECTORY, -1, false, buffer, sizeof(buffer)),
-	    B_BUFFER_OVERFLOW);
+			B_BUFFER_OVERFLOW);
 	char large[1024];
 	ASSERT_EQ(find_directory(B_USER_SETTINGS_DIRECTORY, -1, false, large, sizeof(large)), B_OK);
 	EXPECT_EQ(std::string(large), settings);

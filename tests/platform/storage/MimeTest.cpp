@@ -22,7 +22,8 @@ namespace {
 
 const char kPngBytes[] = "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x01\0\0\0\x01\x08\x06\0\0\0";
 
-std::string type_of(const std::string& path)
+std::string
+type_of(const std::string& path)
 {
 	char type[B_MIME_TYPE_LENGTH] = {};
 	if (BNodeInfo::GetTypeForPath(path.c_str(), type) != B_OK)
@@ -30,7 +31,8 @@ std::string type_of(const std::string& path)
 	return type;
 }
 
-std::string stored_type(const std::string& path)
+std::string
+stored_type(const std::string& path)
 {
 	BNode node(path.c_str());
 	char type[B_MIME_TYPE_LENGTH] = {};
@@ -106,7 +108,7 @@ TEST(MimeTest, UpdateMimeInfoStoresAndForces)
 	ASSERT_EQ(update_mime_info(text.c_str(), false, true, B_UPDATE_MIME_INFO_NO_FORCE), B_OK);
 	EXPECT_EQ(stored_type(text), "text/x-vnprj");
 	ASSERT_EQ(
-	    update_mime_info(text.c_str(), false, true, B_UPDATE_MIME_INFO_FORCE_UPDATE_ALL), B_OK);
+			update_mime_info(text.c_str(), false, true, B_UPDATE_MIME_INFO_FORCE_UPDATE_ALL), B_OK);
 	EXPECT_EQ(stored_type(text), "text/plain");
 	EXPECT_EQ(update_mime_info((TestDir() + "/absent").c_str(), false, true, 0), B_ENTRY_NOT_FOUND);
 }

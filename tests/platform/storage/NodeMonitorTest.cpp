@@ -31,7 +31,7 @@ const auto kNoticeWait = std::chrono::seconds(10);
 class Recorder : public BLooper {
 public:
 	Recorder()
-	    : BLooper("recorder")
+			: BLooper("recorder")
 	{
 	}
 
@@ -74,7 +74,7 @@ public:
 		for (const BMessage& message : fMessages) {
 			const char* found = message.FindString("name");
 			if (message.FindInt32("opcode") == opcode && found != nullptr
-			    && strcmp(found, name) == 0)
+					&& strcmp(found, name) == 0)
 				return true;
 		}
 		return false;

@@ -1,0 +1,106 @@
+// BFont's metrics, measured with the display's fonts. They need the display
+// connection but no window.
+
+#include <QFontMetricsF>
+#include <QImage>
+#include <QString>
+
+#include <cmath>
+#include <map>
+#include <mutex>
+#include <tuple>
+
+#include <Font.h>
+#include <GuiPrivate.h>
+
+#include "QtFont.h"
+
+namespace vn_gui {
+
+namespace {
+
+// A device of 72 dots per inch, so that a point is a window pixel.
+QImage&
+MetricsDevice()
+{
+	static QImage* sDevice = [] {
+		QImage* image = new QImage(1, 1, QImage::Format_ARGB32_Premultiplied);
+		image->setDotsPerMeterX(qRound(72 / 0.0254));
+		image->setDotsPerMeterY(qRound(72 / 0.0254));
+		return image;
+	}();
+	return *sDevice;
+}
+
+typedef std::tuple<std::string, bool, bool, float> FontKey;
+
+struct CachedFont {
+	QFont font;
+	QFontMetricsF* metrics;
+};
+
+std::map<FontKey, CachedFont>&
+Cache()
+{
+	static std::map<FontKey, CachedFont> sCache;
+	return sCache;
+}
+
+std::mutex sCacheLock;
+
+const CachedFont&
+Lookup(const BFont& font)
+{
+	EnsureDisplay();
+	// Entries are never removed, so a reference stays valid after unlocking.
+	std::lock_guard<std::mutex> guard(sCacheLock);
+	FontKey key(font.vn_DisplayFamily(), font.vn_DisplayBold(), font.vn_DisplayItalic(),
+		font.vn_DisplaySize());
+	auto& cache = Cache();
+	auto it = cache.find(key);
+	if (it != cache.end())
+		return it->second;
+	QFont qfont(QString::fromUtf8(font.vn_DisplayFamily()));
+	qfont.setPointSizeF(font.vn_DisplaySize());
+	qfont.setBold(font.vn_DisplayBold());
+	qfont.setItalic(font.vn_DisplayItalic());
+	// Unhinted outlines keep widths the same at every scale factor.
+	qfont.setHintingPreference(QFont::PreferNoHinting);
+	qfont.setStyleStrategy(QFont::PreferAntialias);
+	qfont.setKerning(true);
+	CachedFont cached { qfont, new QFontMetricsF(qfont, &MetricsDevice()) };
+	return cache.emplace(key, cached).first->second;
+}
+
+} // namespace
+
+QFont
+QtFontFor(const BFont& font)
+{
+	return Lookup(font).font;
+}
+
+} // namespace vn_gui
+
+float
+BFont::StringWidth(const char* string, int32 length) const
+{
+	if (string == nullptr || length <= 0)
+		return 0;
+	int32 n = 0;
+	while (n < length && string[n] != '\0')
+		n++;
+	const vn_gui::CachedFont& cached = vn_gui::Lookup(*this);
+	return float(cached.metrics->horizontalAdvance(QString::fromUtf8(string, n)));
+}
+
+void
+BFont::GetHeight(font_height* height) const
+{
+	if (height == nullptr)
+		return;
+	const vn_gui::CachedFont& cached = vn_gui::Lookup(*this);
+	height->ascent = float(cached.metrics->ascent());
+	height->descent = float(cached.metrics->descent());
+	height->leading = float(cached.metrics->leading());
+}
