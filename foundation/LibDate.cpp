@@ -67,6 +67,14 @@ LibDate::LibDate(const LibDate& other)
 {
 }
 
+LibDate::LibDate()
+	: fDayNumber(0)
+	, fDay(0)
+	, fMonth(0)
+	, fYear(0)
+{
+}
+
 LibDate::LibDate(const bool& today, const bool& local)
     : fDayNumber(0)
     , fDay(0)

@@ -37,8 +37,10 @@ public:
 	LibDate(const unsigned int& day, const unsigned int& month, const unsigned int& year);
 	explicit LibDate(const int32& dayNumber);
 	LibDate(const LibDate& other);
+	/// Every field 0.
+	LibDate();
 	/// With today true, today's date (local or universal); otherwise every field is 0.
-	LibDate(const bool& today = false, const bool& local = true);
+	LibDate(const bool& today, const bool& local);
 	virtual ~LibDate();
 
 	LibDate& operator=(const LibDate& other);

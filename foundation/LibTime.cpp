@@ -33,6 +33,13 @@ LibTime::LibTime(const int32& hours, const int32& minutes, const int32& seconds)
 	SetTime(hours, minutes, seconds);
 }
 
+LibTime::LibTime()
+	: fHours(0)
+	, fMinutes(0)
+	, fSeconds(0)
+{
+}
+
 LibTime::LibTime(const bool& now, const bool& local)
     : fHours(0)
     , fMinutes(0)

@@ -22,8 +22,10 @@ public:
 	enum { kZoneSeconds = 1, kZoneMinutes = 2, kZoneHours = 3 };
 
 	LibTime(const int32& hours, const int32& minutes, const int32& seconds);
+	/// 00:00:00.
+	LibTime();
 	/// With now true, the current time (local or universal); otherwise 00:00:00.
-	LibTime(const bool& now = false, const bool& local = true);
+	LibTime(const bool& now, const bool& local);
 	LibTime(const LibTime& other);
 	virtual ~LibTime();
 

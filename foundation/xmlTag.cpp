@@ -77,9 +77,7 @@ void xmlTag::PrintToStream() const
 	fprintf(stderr, "xmlTag: <%s>\n", (const char*)fName);
 	fprintf(stderr, "\tcontents <%s>\n", (const char*)fContent);
 	fprintf(stderr, "\tParent Local : %ld\n", long(fParentLocation));
-	fflush(stderr);
-	fModifiers.PrintToStream();
-	fflush(stdout);
+	fputs(fModifiers.ToString().c_str(), stderr);
 	// The list's cursor is its only state; walking it does not change the tree.
 	LinkList<xmlTag>& children = const_cast<LinkList<xmlTag>&>(fChildren);
 	for (xmlTag* child = children.First(); child != NULL; child = children.Next())

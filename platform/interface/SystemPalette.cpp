@@ -1,9 +1,9 @@
 // The system colour map of 8-bit (B_CMAP8) pixels, our own 256 colours:
-//   0 - 31    a grey ramp, index i = (8 i, 8 i, 8 i) (0x1b is the panel grey 216)
+//   0 - 31    a grey ramp, index i = (8 i, 8 i, 8 i) (0x1b is the panel grey 216), 31 white
 //   32 - 247  a 6 x 6 x 6 colour cube, 32 + 36 r + 6 g + b, levels 0, 51, ..., 255
 //   248 - 254 a few desktop colours (focus blue, folder yellow, tip yellow, dark tones)
 //   255       B_TRANSPARENT_MAGIC_CMAP8 (0x77, 0x74, 0x77, alpha 0)
-// The inverse table maps every 15-bit colour to its nearest opaque entry.
+// The inverse table maps every 15-bit colour to the nearest opaque entry.
 
 #include <GraphicsDefs.h>
 
@@ -36,22 +36,26 @@ BuildMap()
 	sMap.color_list[254] = make_color(128, 128, 0);
 	sMap.color_list[255] = make_color(0x77, 0x74, 0x77, 0);
 
+	sMap.color_list[31] = make_color(255, 255, 255);
+
+	// Each 15-bit cell takes the entry lying in it that is nearest to its
+	// centre, so every palette colour finds itself (or its twin in the same
+	// cell); a cell without an entry takes the entry nearest to its centre.
 	for (int c = 0; c < 32768; c++) {
-		int r = (c >> 10) & 31, g = (c >> 5) & 31, b = c & 31;
-		r = (r << 3) | (r >> 2);
-		g = (g << 3) | (g >> 2);
-		b = (b << 3) | (b >> 2);
+		int r5 = (c >> 10) & 31, g5 = (c >> 5) & 31, b5 = c & 31;
+		int r = (r5 << 3) + 4, g = (g5 << 3) + 4, b = (b5 << 3) + 4;
 		int best = 0;
 		int bestDistance = 1 << 30;
+		bool bestInCell = false;
 		for (int i = 0; i < 255; i++) {
 			const rgb_color& p = sMap.color_list[i];
+			bool inCell = (p.red >> 3) == r5 && (p.green >> 3) == g5 && (p.blue >> 3) == b5;
 			int dr = r - p.red, dg = g - p.green, db = b - p.blue;
 			int d = dr * dr + dg * dg + db * db;
-			if (d < bestDistance) {
+			if ((inCell && !bestInCell) || (inCell == bestInCell && d < bestDistance)) {
 				bestDistance = d;
 				best = i;
-				if (d == 0)
-					break;
+				bestInCell = inCell;
 			}
 		}
 		sMap.index_map[c] = uint8(best);

@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QImageWriter>
@@ -67,7 +68,14 @@ EncodeImageFile(const BBitmap* bitmap, const char* path, const char* format)
 	QImage image = ImageFromBitmap(bitmap);
 	if (image.isNull())
 		return B_NO_MEMORY;
-	QImageWriter writer(QString::fromUtf8(path), format != nullptr ? QByteArray(format) : QByteArray());
+	QString name = QString::fromUtf8(path);
+	QByteArray chosen = format != nullptr ? QByteArray(format).toLower() : QByteArray();
+	if (chosen.isEmpty()) {
+		// The name's extension when it names a format we can write, else PNG.
+		QByteArray suffix = QFileInfo(name).suffix().toLower().toUtf8();
+		chosen = QImageWriter::supportedImageFormats().contains(suffix) ? suffix : QByteArray("png");
+	}
+	QImageWriter writer(name, chosen);
 	if (!writer.write(image))
 		return writer.error() == QImageWriter::DeviceError ? B_IO_ERROR : B_BAD_VALUE;
 	return B_OK;

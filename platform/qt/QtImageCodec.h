@@ -20,7 +20,7 @@ BBitmap* DecodeImageFile(const char* path);
 /// The same for image bytes in memory.
 BBitmap* DecodeImageData(const void* data, size_t size);
 /// Writes a bitmap as an image file; the format ("PNG", "BMP", ...) follows
-/// the name when format is NULL.
+/// the name's extension when format is NULL (PNG for an unknown one).
 status_t EncodeImageFile(const BBitmap* bitmap, const char* path, const char* format = nullptr);
 
 } // namespace vn_qt

@@ -130,7 +130,8 @@ WindowPort::Show()
 	}
 	_EnsureBacking();
 	fImpl->widget->show();
-	fImpl->widget->raise();
+	if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+		fImpl->widget->raise();
 	fImpl->widget->activateWindow();
 }
 
@@ -197,7 +198,8 @@ WindowPort::Activate()
 	if (widget == nullptr)
 		return;
 	OnDisplay(widget, [widget] {
-		widget->raise();
+		if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+			widget->raise();
 		widget->activateWindow();
 	});
 }

@@ -146,8 +146,5 @@ BTranslationUtils::vn_WriteBitmapFile(const BBitmap* bitmap, const char* path)
 {
 	if (path == nullptr)
 		return B_BAD_VALUE;
-	const char* dot = strrchr(path, '.');
-	const char* slash = strrchr(path, '/');
-	bool hasExtension = dot != nullptr && (slash == nullptr || dot > slash);
-	return vn_qt::EncodeImageFile(bitmap, path, hasExtension ? nullptr : "PNG");
+	return vn_qt::EncodeImageFile(bitmap, path);
 }

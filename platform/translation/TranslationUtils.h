@@ -27,7 +27,7 @@ public:
 	static BBitmap* GetBitmap(BPositionIO* stream);
 
 	/// Platform extension: writes a bitmap as an image file (format from the
-	/// name's extension, PNG when it has none).
+	/// name's extension, PNG for none or an unknown one).
 	static status_t vn_WriteBitmapFile(const BBitmap* bitmap, const char* path);
 
 private:

@@ -105,3 +105,15 @@ TEST(xmlTag, NestedTreesAndAddingATagToItself)
 	ASSERT_EQ(self->CountChildren(), 1);
 	EXPECT_STREQ(self->Children().First()->Children().First()->Name(), "B");
 }
+
+TEST(xmlTag, PrintToStreamWritesTheTreeToStandardError)
+{
+	xmlTag parent = MakeTag("P", "text");
+	parent.SetParentLocation(3);
+	parent.AddChild(MakeTag("BR", ""));
+	testing::internal::CaptureStderr();
+	parent.PrintToStream();
+	std::string printed = testing::internal::GetCapturedStderr();
+	EXPECT_EQ(printed.find("xmlTag: <P>\n\tcontents <text>\n\tParent Local : 3\n"), 0u);
+	EXPECT_NE(printed.find("xmlTag: <BR>\n"), std::string::npos);
+}

@@ -481,3 +481,51 @@ TEST(MessageQueue, KeepsOrderAndFinds)
 	EXPECT_EQ(queue.CountMessages(), 1);
 	// The queue deletes what is left.
 }
+
+TEST(Looper, AsynchronousRepliesReachTheReplyHandler)
+{
+	Log logA, logB;
+	auto* a = new RecordingLooper(&logA);
+	auto* b = new RecordingLooper(&logB);
+	std::atomic<bool> wasReply { false };
+	std::atomic<uint32> previous { 0 };
+	a->OnMessage = [&](BMessage* message) {
+		if (message->what != 'ANSW')
+			return false;
+		wasReply = message->IsReply();
+		previous = message->Previous() ? message->Previous()->what : 0;
+		logA.Add(1);
+		return true;
+	};
+	b->OnMessage = [&](BMessage* message) {
+		if (message->what != 'QUES')
+			return false;
+		EXPECT_FALSE(message->IsSourceWaiting());
+		EXPECT_TRUE(message->ReturnAddress().IsValid());
+		message->SendReply('ANSW');
+		return true;
+	};
+	a->Run();
+	b->Run();
+	ASSERT_EQ(BMessenger(b).SendMessage('QUES', a), B_OK);
+	ASSERT_TRUE(logA.WaitFor(1));
+	EXPECT_TRUE(wasReply);
+	EXPECT_EQ(previous, uint32('QUES'));
+
+	// Dropped messages keep their drop point through the queue.
+	std::atomic<bool> dropped { false };
+	b->OnMessage = [&](BMessage* message) {
+		if (message->what != B_SIMPLE_DATA)
+			return false;
+		dropped = message->WasDropped() && message->DropPoint() == BPoint(12, 34);
+		logB.Add(2);
+		return true;
+	};
+	BMessage drop(B_SIMPLE_DATA);
+	drop.vn_SetDropped(BPoint(12, 34));
+	b->PostMessage(&drop);
+	ASSERT_TRUE(logB.WaitFor(1));
+	EXPECT_TRUE(dropped);
+	quit(a);
+	quit(b);
+}
