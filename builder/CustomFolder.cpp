@@ -22,13 +22,15 @@ const char* const kPrefReplace = "custom_folder_replace_%ld";
 // Enough for the longest key with a 32-bit index.
 const size_t kKeySize = 64;
 
-void MakeKey(char* key, const char* format, const int32& n)
+void
+MakeKey(char* key, const char* format, const int32& n)
 {
 	snprintf(key, kKeySize, format, long(n));
 }
 
 // A decimal number that fills the whole text (a sign allowed).
-bool ParseNumber(const char* text, size_t length, long& value)
+bool
+ParseNumber(const char* text, size_t length, long& value)
 {
 	if (length == 0 || length > 20)
 		return false;
@@ -43,33 +45,34 @@ bool ParseNumber(const char* text, size_t length, long& value)
 
 } // namespace
 
-CustomFolder::CustomFolder()
-    : fParent(kUnsetParent)
-    , fReplace(true)
-    , fCommon(false)
+CustomFolder::CustomFolder() :
+    fParent(kUnsetParent),
+    fReplace(true),
+    fCommon(false)
 {
 }
 
-CustomFolder::CustomFolder(const char* name)
-    : fName(name)
-    , fParent(kUnsetParent)
-    , fReplace(true)
-    , fCommon(false)
+CustomFolder::CustomFolder(const char* name) :
+    fName(name),
+    fParent(kUnsetParent),
+    fReplace(true),
+    fCommon(false)
 {
 }
 
-CustomFolder::CustomFolder(const CustomFolder& other)
-    : fName(other.fName)
-    , fParent(other.fParent)
-    , fSubFolder(other.fSubFolder)
-    , fReplace(other.fReplace)
-    , fCommon(other.fCommon)
+CustomFolder::CustomFolder(const CustomFolder& other) :
+    fName(other.fName),
+    fParent(other.fParent),
+    fSubFolder(other.fSubFolder),
+    fReplace(other.fReplace),
+    fCommon(other.fCommon)
 {
 }
 
 CustomFolder::~CustomFolder() { }
 
-CustomFolder& CustomFolder::operator=(const CustomFolder& other)
+CustomFolder&
+CustomFolder::operator=(const CustomFolder& other)
 {
 	if (&other == this)
 		return *this;
@@ -81,42 +84,50 @@ CustomFolder& CustomFolder::operator=(const CustomFolder& other)
 	return *this;
 }
 
-bool CustomFolder::operator==(const CustomFolder& other) const
+bool
+CustomFolder::operator==(const CustomFolder& other) const
 {
 	return fName.Compare(other.fName, false) == 0;
 }
 
-bool CustomFolder::operator>(const CustomFolder& other) const
+bool
+CustomFolder::operator>(const CustomFolder& other) const
 {
 	return fName.Compare(other.fName, false) > 0;
 }
 
-void CustomFolder::SetName(const char* name)
+void
+CustomFolder::SetName(const char* name)
 {
 	fName = name != NULL ? name : "";
 }
 
-void CustomFolder::ParentFolder(const directory_which& parent)
+void
+CustomFolder::ParentFolder(const directory_which& parent)
 {
 	fParent = int32(parent);
 }
 
-void CustomFolder::SubFolder(const char* path)
+void
+CustomFolder::SubFolder(const char* path)
 {
 	fSubFolder = path != NULL ? path : "";
 }
 
-void CustomFolder::Replace(const bool& replace)
+void
+CustomFolder::Replace(const bool& replace)
 {
 	fReplace = replace;
 }
 
-void CustomFolder::CommonDef(const bool& common)
+void
+CustomFolder::CommonDef(const bool& common)
 {
 	fCommon = common;
 }
 
-status_t CustomFolder::Write(BMessage& message) const
+status_t
+CustomFolder::Write(BMessage& message) const
 {
 	status_t status = message.AddString(kNameField, (const char*)fName);
 	if (status == B_OK)
@@ -128,7 +139,8 @@ status_t CustomFolder::Write(BMessage& message) const
 	return status;
 }
 
-void CustomFolder::Read(const BMessage& message)
+void
+CustomFolder::Read(const BMessage& message)
 {
 	const char* text = NULL;
 	fName = message.FindString(kNameField, 0, &text) == B_OK ? text : "";
@@ -139,7 +151,8 @@ void CustomFolder::Read(const BMessage& message)
 	fReplace = message.FindBool(kReplaceField, 0, &replace) == B_OK ? replace : false;
 }
 
-status_t CustomFolder::WritePref(const int32& n, BMessage& message) const
+status_t
+CustomFolder::WritePref(const int32& n, BMessage& message) const
 {
 	char key[kKeySize];
 	MakeKey(key, kPrefName, n);
@@ -159,7 +172,8 @@ status_t CustomFolder::WritePref(const int32& n, BMessage& message) const
 	return status;
 }
 
-bool CustomFolder::ReadPref(const int32& n, const BMessage& message)
+bool
+CustomFolder::ReadPref(const int32& n, const BMessage& message)
 {
 	char key[kKeySize];
 	const char* name = NULL;
@@ -180,7 +194,8 @@ bool CustomFolder::ReadPref(const int32& n, const BMessage& message)
 	return true;
 }
 
-LibString CustomFolder::AttrDescription() const
+LibString
+CustomFolder::AttrDescription() const
 {
 	LibString text(fName);
 	text += ";";
@@ -191,7 +206,8 @@ LibString CustomFolder::AttrDescription() const
 	return text;
 }
 
-bool CustomFolder::SetFromAttrDescription(const LibString& text)
+bool
+CustomFolder::SetFromAttrDescription(const LibString& text)
 {
 	// name;parent;sub folder;replace; - the sub folder is everything between
 	// the second separator and the last field, so a path that holds a ';'
@@ -228,7 +244,8 @@ bool CustomFolder::SetFromAttrDescription(const LibString& text)
 	return true;
 }
 
-void CustomFolder::PrintToStream() const
+void
+CustomFolder::PrintToStream() const
 {
 	fprintf(stderr, "CustomFolder name (%s), sub (%s), replace %d, common %d\n", (const char*)fName,
 	    (const char*)fSubFolder, fReplace ? 1 : 0, fCommon ? 1 : 0);

@@ -37,12 +37,32 @@ public:
 	void Replace(const bool& replace);
 	void CommonDef(const bool& common);
 
-	const LibString& Name() const { return fName; }
+	const LibString&
+	Name() const
+	{
+		return fName;
+	}
 	/// The parent's directory_which value (kUnsetParent when none was set).
-	int32 ParentFolder() const { return fParent; }
-	const LibString& SubFolder() const { return fSubFolder; }
-	bool Replace() const { return fReplace; }
-	bool CommonDef() const { return fCommon; }
+	int32
+	ParentFolder() const
+	{
+		return fParent;
+	}
+	const LibString&
+	SubFolder() const
+	{
+		return fSubFolder;
+	}
+	bool
+	Replace() const
+	{
+		return fReplace;
+	}
+	bool
+	CommonDef() const
+	{
+		return fCommon;
+	}
 
 	/// The configuration fields "custom_folder_name", "custom_root_dir",
 	/// "custom_sub_dir", "custom_replace_existing" (not the common flag).

@@ -17,7 +17,8 @@ CustomFolders::CustomFolders() { }
 
 CustomFolders::~CustomFolders() { }
 
-void CustomFolders::AddStartUpFolder()
+void
+CustomFolders::AddStartUpFolder()
 {
 	CustomFolder* folder = new (std::nothrow) CustomFolder(kStartUpName);
 	if (folder == NULL)
@@ -29,12 +30,14 @@ void CustomFolders::AddStartUpFolder()
 	Insert(folder);
 }
 
-bool CustomFolders::IsCustom(const char* name)
+bool
+CustomFolders::IsCustom(const char* name)
 {
 	return Find(name) != NULL;
 }
 
-CustomFolder* CustomFolders::Find(const char* name)
+CustomFolder*
+CustomFolders::Find(const char* name)
 {
 	if (name == NULL)
 		return NULL;
@@ -42,7 +45,8 @@ CustomFolder* CustomFolders::Find(const char* name)
 	return Get(&key);
 }
 
-int32 CustomFolders::CountCommonCustom()
+int32
+CustomFolders::CountCommonCustom()
 {
 	int32 count = 0;
 	for (CustomFolder* folder = First(); folder != NULL; folder = Next()) {
@@ -52,7 +56,8 @@ int32 CustomFolders::CountCommonCustom()
 	return count;
 }
 
-status_t CustomFolders::WritePref(BMessage& message, bool own)
+status_t
+CustomFolders::WritePref(BMessage& message, bool own)
 {
 	int32 count = 0;
 	for (CustomFolder* folder = First(); folder != NULL; folder = Next()) {
@@ -70,7 +75,8 @@ status_t CustomFolders::WritePref(BMessage& message, bool own)
 	return status;
 }
 
-void CustomFolders::ReadPref(const BMessage& message, bool own)
+void
+CustomFolders::ReadPref(const BMessage& message, bool own)
 {
 	int32 count = 0;
 	if (message.FindInt32(kQuantityField, 0, &count) != B_OK || count <= 0)
@@ -97,7 +103,8 @@ void CustomFolders::ReadPref(const BMessage& message, bool own)
 	}
 }
 
-CustomFolders::RequestResult CustomFolders::ApplyRequest(const BMessage& request)
+CustomFolders::RequestResult
+CustomFolders::ApplyRequest(const BMessage& request)
 {
 	CustomFolder folder;
 	folder.SetName(request.GetString("name", ""));
@@ -131,7 +138,8 @@ CustomFolders::RequestResult CustomFolders::ApplyRequest(const BMessage& request
 	return Add(folder) ? kListChanged : kListUnchanged;
 }
 
-bool CustomFolders::RemoveFolder(const char* name)
+bool
+CustomFolders::RemoveFolder(const char* name)
 {
 	if (name == NULL)
 		return false;
@@ -139,7 +147,8 @@ bool CustomFolders::RemoveFolder(const char* name)
 	return Remove(&key, false);
 }
 
-void CustomFolders::PrintToStream()
+void
+CustomFolders::PrintToStream()
 {
 	for (CustomFolder* folder = First(); folder != NULL; folder = Next())
 		folder->PrintToStream();

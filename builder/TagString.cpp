@@ -13,20 +13,22 @@ const char kClose = '>';
 
 TagString::TagString() { }
 
-TagString::TagString(const LibString& text)
-    : LibString(text)
+TagString::TagString(const LibString& text) :
+    LibString(text)
 {
 }
 
 TagString::~TagString() { }
 
-TagString& TagString::operator=(const LibString& text)
+TagString&
+TagString::operator=(const LibString& text)
 {
 	LibString::operator=(text);
 	return *this;
 }
 
-void TagString::Parse(const BMessage& values)
+void
+TagString::Parse(const BMessage& values)
 {
 	int32 start = -1;
 	int32 length = Length();
@@ -57,7 +59,8 @@ void TagString::Parse(const BMessage& values)
 	}
 }
 
-int32 TagString::Substitute(const int32& start, const int32& end, const char* value)
+int32
+TagString::Substitute(const int32& start, const int32& end, const char* value)
 {
 	if (value == NULL)
 		value = "";
@@ -68,7 +71,8 @@ int32 TagString::Substitute(const int32& start, const int32& end, const char* va
 	return start + int32(valueLength) - 1;
 }
 
-bool TagString::CanSubstitute(const int32& start, const int32& end, const size_t& valueLength) const
+bool
+TagString::CanSubstitute(const int32& start, const int32& end, const size_t& valueLength) const
 {
 	int32 length = Length();
 	if (start < 0 || end < start || end + 1 >= length)

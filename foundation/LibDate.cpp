@@ -16,7 +16,8 @@ const int32 kGregorianStart = 15821015;
 const size_t kMaxUnformattedDate = 49;
 
 // Floor division for a negative numerator (the C operator truncates).
-int64 FloorDiv(int64 value, int64 divisor)
+int64
+FloorDiv(int64 value, int64 divisor)
 {
 	int64 quotient = value / divisor;
 	if ((value % divisor) != 0 && ((value < 0) != (divisor < 0)))
@@ -25,7 +26,8 @@ int64 FloorDiv(int64 value, int64 divisor)
 }
 
 // Years step over the missing year 0: one before 1 is -1.
-int32 StepYear(int32 year, int32 delta)
+int32
+StepYear(int32 year, int32 delta)
 {
 	int64 result = int64(year) + delta;
 	if (year > 0 && result <= 0)
@@ -41,45 +43,45 @@ int32 StepYear(int32 year, int32 delta)
 
 } // namespace
 
-LibDate::LibDate(const unsigned int& day, const unsigned int& month, const unsigned int& year)
-    : fDayNumber(0)
-    , fDay(0)
-    , fMonth(0)
-    , fYear(0)
+LibDate::LibDate(const unsigned int& day, const unsigned int& month, const unsigned int& year) :
+    fDayNumber(0),
+    fDay(0),
+    fMonth(0),
+    fYear(0)
 {
 	SetDate(day, month, year);
 }
 
-LibDate::LibDate(const int32& dayNumber)
-    : fDayNumber(0)
-    , fDay(0)
-    , fMonth(0)
-    , fYear(0)
+LibDate::LibDate(const int32& dayNumber) :
+    fDayNumber(0),
+    fDay(0),
+    fMonth(0),
+    fYear(0)
 {
 	SetDate(dayNumber);
 }
 
-LibDate::LibDate(const LibDate& other)
-    : fDayNumber(other.fDayNumber)
-    , fDay(other.fDay)
-    , fMonth(other.fMonth)
-    , fYear(other.fYear)
+LibDate::LibDate(const LibDate& other) :
+    fDayNumber(other.fDayNumber),
+    fDay(other.fDay),
+    fMonth(other.fMonth),
+    fYear(other.fYear)
 {
 }
 
-LibDate::LibDate()
-	: fDayNumber(0)
-	, fDay(0)
-	, fMonth(0)
-	, fYear(0)
+LibDate::LibDate() :
+    fDayNumber(0),
+    fDay(0),
+    fMonth(0),
+    fYear(0)
 {
 }
 
-LibDate::LibDate(const bool& today, const bool& local)
-    : fDayNumber(0)
-    , fDay(0)
-    , fMonth(0)
-    , fYear(0)
+LibDate::LibDate(const bool& today, const bool& local) :
+    fDayNumber(0),
+    fDay(0),
+    fMonth(0),
+    fYear(0)
 {
 	if (today)
 		SetToday(local);
@@ -87,7 +89,8 @@ LibDate::LibDate(const bool& today, const bool& local)
 
 LibDate::~LibDate() { }
 
-LibDate& LibDate::operator=(const LibDate& other)
+LibDate&
+LibDate::operator=(const LibDate& other)
 {
 	fDayNumber = other.fDayNumber;
 	fDay = other.fDay;
@@ -96,7 +99,8 @@ LibDate& LibDate::operator=(const LibDate& other)
 	return *this;
 }
 
-void LibDate::SetDate(const unsigned int& day, const unsigned int& month, const unsigned int& year)
+void
+LibDate::SetDate(const unsigned int& day, const unsigned int& month, const unsigned int& year)
 {
 	fDay = int32(day);
 	fMonth = int32(month);
@@ -104,13 +108,15 @@ void LibDate::SetDate(const unsigned int& day, const unsigned int& month, const 
 	CorrectDate();
 }
 
-void LibDate::SetDate(const int32& dayNumber)
+void
+LibDate::SetDate(const int32& dayNumber)
 {
 	fDayNumber = dayNumber;
 	JulianToDate();
 }
 
-bool LibDate::SetDate(const char* text)
+bool
+LibDate::SetDate(const char* text)
 {
 	// "MM/DD/YYYY": two digits, a separator, two digits, a separator, then the year.
 	if (text == NULL || strlen(text) < 7)
@@ -131,7 +137,8 @@ bool LibDate::SetDate(const char* text)
 	return true;
 }
 
-void LibDate::SetDate(const tm* time)
+void
+LibDate::SetDate(const tm* time)
 {
 	if (time == NULL)
 		return;
@@ -143,7 +150,8 @@ void LibDate::SetDate(const tm* time)
 	DateToJulian();
 }
 
-void LibDate::SetToday(const bool& local)
+void
+LibDate::SetToday(const bool& local)
 {
 	time_t now = ::time(NULL);
 	tm broken;
@@ -157,7 +165,8 @@ void LibDate::SetToday(const bool& local)
 	DateToJulian();
 }
 
-bool LibDate::SetUnformattedDate(const char* text)
+bool
+LibDate::SetUnformattedDate(const char* text)
 {
 	if (text == NULL || strlen(text) > kMaxUnformattedDate)
 		return false;
@@ -207,19 +216,22 @@ bool LibDate::SetUnformattedDate(const char* text)
 	return true;
 }
 
-void LibDate::SetYear(const unsigned int& year)
+void
+LibDate::SetYear(const unsigned int& year)
 {
 	fYear = int32(year);
 	CorrectDate();
 }
 
-void LibDate::SetMonth(const unsigned int& month)
+void
+LibDate::SetMonth(const unsigned int& month)
 {
 	fMonth = int32(month);
 	CorrectDate();
 }
 
-void LibDate::SetMonth(const char* name)
+void
+LibDate::SetMonth(const char* name)
 {
 	if (name == NULL)
 		return;
@@ -233,13 +245,15 @@ void LibDate::SetMonth(const char* name)
 	}
 }
 
-void LibDate::SetDay(const unsigned int& day)
+void
+LibDate::SetDay(const unsigned int& day)
 {
 	fDay = int32(day);
 	CorrectDate();
 }
 
-void LibDate::GetDate(tm& time) const
+void
+LibDate::GetDate(tm& time) const
 {
 	time.tm_mday = fDay;
 	time.tm_mon = fMonth - 1;
@@ -247,13 +261,15 @@ void LibDate::GetDate(tm& time) const
 	time.tm_wday = DayOfWeek();
 }
 
-void LibDate::AddYears(const int& years)
+void
+LibDate::AddYears(const int& years)
 {
 	fYear = StepYear(fYear, years);
 	CorrectDate();
 }
 
-void LibDate::AddMonths(const int& months)
+void
+LibDate::AddMonths(const int& months)
 {
 	int64 month = int64(fMonth) + months;
 	// Bring the month into 1-12 in one step; the years move with it.
@@ -263,7 +279,8 @@ void LibDate::AddMonths(const int& months)
 	CorrectDate();
 }
 
-void LibDate::AddDays(const int& days)
+void
+LibDate::AddDays(const int& days)
 {
 	int64 day = int64(fDay) + days;
 	if (day > INT32_MAX || day < INT32_MIN) {
@@ -275,102 +292,118 @@ void LibDate::AddDays(const int& days)
 	CorrectDate();
 }
 
-LibDate& LibDate::operator++()
+LibDate&
+LibDate::operator++()
 {
 	MoveDayNumber(1);
 	return *this;
 }
 
-LibDate& LibDate::operator--()
+LibDate&
+LibDate::operator--()
 {
 	MoveDayNumber(-1);
 	return *this;
 }
 
-LibDate& LibDate::operator+=(const int32& days)
+LibDate&
+LibDate::operator+=(const int32& days)
 {
 	MoveDayNumber(days);
 	return *this;
 }
 
-LibDate& LibDate::operator-=(const int32& days)
+LibDate&
+LibDate::operator-=(const int32& days)
 {
 	MoveDayNumber(-int64(days));
 	return *this;
 }
 
-LibDate LibDate::operator+(const int32& days) const
+LibDate
+LibDate::operator+(const int32& days) const
 {
 	LibDate result(*this);
 	result += days;
 	return result;
 }
 
-LibDate LibDate::operator-(const int32& days) const
+LibDate
+LibDate::operator-(const int32& days) const
 {
 	LibDate result(*this);
 	result -= days;
 	return result;
 }
 
-int32 LibDate::operator-(const LibDate& other) const
+int32
+LibDate::operator-(const LibDate& other) const
 {
 	return fDayNumber - other.fDayNumber;
 }
 
-int32 LibDate::DaysSince(const LibDate& other) const
+int32
+LibDate::DaysSince(const LibDate& other) const
 {
 	return fDayNumber - other.fDayNumber;
 }
 
-bool LibDate::IsValidDate() const
+bool
+LibDate::IsValidDate() const
 {
 	return fMonth >= 1 && fMonth <= 12 && fDay >= 1 && fDay <= MonthLength(fMonth, fYear);
 }
 
-bool LibDate::LeapYear(const int32& year)
+bool
+LibDate::LeapYear(const int32& year)
 {
 	if (year <= 1581)
 		return year % 4 == 0;
 	return year % 400 == 0 || (year % 4 == 0 && year % 100 != 0);
 }
 
-int32 LibDate::MonthLength(const int32& month, const int32& year)
+int32
+LibDate::MonthLength(const int32& month, const int32& year)
 {
 	switch (month) {
-	case 4:
-	case 6:
-	case 9:
-	case 11:
-		return 30;
-	case 2:
-		return LeapYear(year) ? 29 : 28;
-	default:
-		return 31;
+		case 4:
+		case 6:
+		case 9:
+		case 11:
+			return 30;
+		case 2:
+			return LeapYear(year) ? 29 : 28;
+		default:
+			return 31;
 	}
 }
 
-bool LibDate::IsLeapYear(unsigned int year) const
+bool
+LibDate::IsLeapYear(unsigned int year) const
 {
 	return LeapYear(year == 0 ? fYear : int32(year));
 }
 
-int32 LibDate::DaysInYear(unsigned int year) const
+int32
+LibDate::DaysInYear(unsigned int year) const
 {
 	return IsLeapYear(year) ? 366 : 365;
 }
 
-int32 LibDate::DaysInMonth() const
+int32
+LibDate::DaysInMonth() const
 {
 	return MonthLength(fMonth, fYear);
 }
 
-int32 LibDate::DaysInMonth(const unsigned int& month, const unsigned int& year) const
+int32
+LibDate::DaysInMonth(const unsigned int& month, const unsigned int& year) const
 {
 	return MonthLength(int32(month), int32(year));
 }
 
-int32 LibDate::GetDayOfYear() const
+int32
+LibDate::GetDayOfYear() const
 {
 	int32 days = fDay;
 	for (int32 month = 1; month < fMonth && month <= 12; month++)
@@ -378,7 +411,8 @@ int32 LibDate::GetDayOfYear() const
 	return days;
 }
 
-LibWeekDay LibDate::DayOfWeek(const unsigned int& day) const
+LibWeekDay
+LibDate::DayOfWeek(const unsigned int& day) const
 {
 	int32 d = day == 0 ? fDay : int32(day);
 	int32 year = fMonth <= 2 ? fYear - 1 : fYear;
@@ -391,7 +425,8 @@ LibWeekDay LibDate::DayOfWeek(const unsigned int& day) const
 	return LibWeekDay(w);
 }
 
-LibWeekDay LibDate::DayOfWeek(const char* name) const
+LibWeekDay
+LibDate::DayOfWeek(const char* name) const
 {
 	if (name == NULL)
 		return LIB_SUNDAY;
@@ -399,45 +434,50 @@ LibWeekDay LibDate::DayOfWeek(const char* name) const
 	char first = upper(name[0]);
 	char second = first != '\0' ? upper(name[1]) : '\0';
 	switch (first) {
-	case 'F':
-		return LIB_FRIDAY;
-	case 'M':
-		return LIB_MONDAY;
-	case 'S':
-		return second == 'U' ? LIB_SUNDAY : LIB_SATURDAY;
-	case 'T':
-		return second == 'U' ? LIB_TUESDAY : LIB_THURSDAY;
-	case 'W':
-		return LIB_WEDNESDAY;
-	default:
-		return LIB_SUNDAY;
+		case 'F':
+			return LIB_FRIDAY;
+		case 'M':
+			return LIB_MONDAY;
+		case 'S':
+			return second == 'U' ? LIB_SUNDAY : LIB_SATURDAY;
+		case 'T':
+			return second == 'U' ? LIB_TUESDAY : LIB_THURSDAY;
+		case 'W':
+			return LIB_WEDNESDAY;
+		default:
+			return LIB_SUNDAY;
 	}
 }
 
-bool LibDate::IsWeekEnd(unsigned int day) const
+bool
+LibDate::IsWeekEnd(unsigned int day) const
 {
 	LibWeekDay weekDay = DayOfWeek(day);
 	return weekDay == LIB_SATURDAY || weekDay == LIB_SUNDAY;
 }
 
-void LibDate::SetToNext(const LibWeekDay& day)
+void
+LibDate::SetToNext(const LibWeekDay& day)
 {
 	int32 delta = (int32(day) - int32(DayOfWeek()) + 7) % 7;
 	*this += delta == 0 ? 7 : delta;
 }
 
-void LibDate::SetToPrev(const LibWeekDay& day)
+void
+LibDate::SetToPrev(const LibWeekDay& day)
 {
 	int32 delta = (int32(DayOfWeek()) - int32(day) + 7) % 7;
 	*this -= delta == 0 ? 7 : delta;
 }
 
-status_t LibDate::Archive(BMessage& archive) const
+status_t
+LibDate::Archive(BMessage& archive) const
 {
 	return archive.AddInt32("date", fDayNumber);
 }
 
-status_t LibDate::Restore(const BMessage& archive)
+status_t
+LibDate::Restore(const BMessage& archive)
 {
 	int32 dayNumber;
 	status_t status = archive.FindInt32("date", 0, &dayNumber);
@@ -447,13 +487,15 @@ status_t LibDate::Restore(const BMessage& archive)
 	return B_OK;
 }
 
-void LibDate::PrintToStream() const
+void
+LibDate::PrintToStream() const
 {
 	fprintf(
 	    stderr, "LibDate: %d/%d/%d (%ld)\n", int(fMonth), int(fDay), int(fYear), long(fDayNumber));
 }
 
-void LibDate::MoveDayNumber(const int64& days)
+void
+LibDate::MoveDayNumber(const int64& days)
 {
 	// Day numbers stay within what the field holds.
 	int64 dayNumber = int64(fDayNumber) + days;
@@ -465,7 +507,8 @@ void LibDate::MoveDayNumber(const int64& days)
 	JulianToDate();
 }
 
-void LibDate::CorrectDate()
+void
+LibDate::CorrectDate()
 {
 	if (fMonth < 1 || fMonth > 12) {
 		int64 yearDelta = FloorDiv(int64(fMonth) - 1, 12);
@@ -489,7 +532,8 @@ void LibDate::CorrectDate()
 	DateToJulian();
 }
 
-void LibDate::DateToJulian()
+void
+LibDate::DateToJulian()
 {
 	// Year 0 does not exist: the day number stays as it was.
 	if (fYear == 0)
@@ -510,7 +554,8 @@ void LibDate::DateToJulian()
 	fDayNumber = int32(dayNumber);
 }
 
-void LibDate::JulianToDate()
+void
+LibDate::JulianToDate()
 {
 	double z = double(fDayNumber) + 1;
 	double a = z;

@@ -62,10 +62,26 @@ public:
 	void SetMonth(const char* name);
 	void SetDay(const unsigned int& day);
 
-	int32 GetYear() const { return fYear; }
-	int32 GetMonth() const { return fMonth; }
-	int32 GetDay() const { return fDay; }
-	int32 GetDayNumber() const { return fDayNumber; }
+	int32
+	GetYear() const
+	{
+		return fYear;
+	}
+	int32
+	GetMonth() const
+	{
+		return fMonth;
+	}
+	int32
+	GetDay() const
+	{
+		return fDay;
+	}
+	int32
+	GetDayNumber() const
+	{
+		return fDayNumber;
+	}
 	/// Fills tm_mday, tm_mon, tm_year and tm_wday.
 	void GetDate(tm& time) const;
 
@@ -83,12 +99,36 @@ public:
 	int32 operator-(const LibDate& other) const;
 	int32 DaysSince(const LibDate& other) const;
 
-	bool operator==(const LibDate& other) const { return fDayNumber == other.fDayNumber; }
-	bool operator!=(const LibDate& other) const { return fDayNumber != other.fDayNumber; }
-	bool operator<(const LibDate& other) const { return fDayNumber < other.fDayNumber; }
-	bool operator<=(const LibDate& other) const { return fDayNumber <= other.fDayNumber; }
-	bool operator>(const LibDate& other) const { return fDayNumber > other.fDayNumber; }
-	bool operator>=(const LibDate& other) const { return fDayNumber >= other.fDayNumber; }
+	bool
+	operator==(const LibDate& other) const
+	{
+		return fDayNumber == other.fDayNumber;
+	}
+	bool
+	operator!=(const LibDate& other) const
+	{
+		return fDayNumber != other.fDayNumber;
+	}
+	bool
+	operator<(const LibDate& other) const
+	{
+		return fDayNumber < other.fDayNumber;
+	}
+	bool
+	operator<=(const LibDate& other) const
+	{
+		return fDayNumber <= other.fDayNumber;
+	}
+	bool
+	operator>(const LibDate& other) const
+	{
+		return fDayNumber > other.fDayNumber;
+	}
+	bool
+	operator>=(const LibDate& other) const
+	{
+		return fDayNumber >= other.fDayNumber;
+	}
 
 	/// Month 1-12 and day within the month's length (the year is not examined).
 	bool IsValidDate() const;

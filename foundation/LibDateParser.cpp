@@ -49,18 +49,21 @@ struct Reading {
 	std::vector<Number> numbers;
 };
 
-bool IsDigit(char c)
+bool
+IsDigit(char c)
 {
 	return c >= '0' && c <= '9';
 }
 
-bool IsAlpha(char c)
+bool
+IsAlpha(char c)
 {
 	return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
 // The index of the name that word is, or abbreviates, in the table; -1.
-int FindName(const std::string& word, const char* const* names, int count)
+int
+FindName(const std::string& word, const char* const* names, int count)
 {
 	if (word.size() < kMinAbbreviation)
 		return -1;
@@ -73,7 +76,8 @@ int FindName(const std::string& word, const char* const* names, int count)
 }
 
 // Reads a run of digits of 1 to maxDigits digits; false otherwise.
-bool ReadDigits(const std::string& text, size_t& position, int maxDigits, int32& value, int& digits)
+bool
+ReadDigits(const std::string& text, size_t& position, int maxDigits, int32& value, int& digits)
 {
 	value = 0;
 	digits = 0;
@@ -87,7 +91,8 @@ bool ReadDigits(const std::string& text, size_t& position, int maxDigits, int32&
 }
 
 // Splits at the separator into digit fields; false for an empty or overlong field.
-bool SplitFields(const std::string& core, char separator, std::vector<Number>& fields)
+bool
+SplitFields(const std::string& core, char separator, std::vector<Number>& fields)
 {
 	size_t position = 0;
 	while (true) {
@@ -104,7 +109,8 @@ bool SplitFields(const std::string& core, char separator, std::vector<Number>& f
 }
 
 // A two-digit year: 00-50 lie in the 2000s, 51-99 in the 1900s.
-int32 FullYear(const Number& year)
+int32
+FullYear(const Number& year)
 {
 	if (year.digits == 4)
 		return year.value;
@@ -113,7 +119,8 @@ int32 FullYear(const Number& year)
 	return -1;
 }
 
-bool SetMeridiem(Reading& reading, Meridiem meridiem)
+bool
+SetMeridiem(Reading& reading, Meridiem meridiem)
 {
 	if (reading.meridiem != kNoMeridiem)
 		return false;
@@ -121,7 +128,8 @@ bool SetMeridiem(Reading& reading, Meridiem meridiem)
 	return true;
 }
 
-bool SetNumericDate(Reading& reading, int32 year, bool hasYear, int32 month, int32 day)
+bool
+SetNumericDate(Reading& reading, int32 year, bool hasYear, int32 month, int32 day)
 {
 	if (reading.hasDate || reading.hasMonth)
 		return false;
@@ -134,8 +142,8 @@ bool SetNumericDate(Reading& reading, int32 year, bool hasYear, int32 month, int
 	return true;
 }
 
-bool ReadNumericToken(
-    Reading& reading, const std::string& core, Meridiem suffixMeridiem, bool ordinal)
+bool
+ReadNumericToken(Reading& reading, const std::string& core, Meridiem suffixMeridiem, bool ordinal)
 {
 	std::vector<Number> fields;
 	if (core.find(':') != std::string::npos) {
@@ -193,7 +201,8 @@ bool ReadNumericToken(
 	return true;
 }
 
-bool ReadWord(Reading& reading, const std::string& word)
+bool
+ReadWord(Reading& reading, const std::string& word)
 {
 	if (word == "am" || word == "pm")
 		return SetMeridiem(reading, word == "am" ? kAM : kPM);
@@ -233,7 +242,8 @@ bool ReadWord(Reading& reading, const std::string& word)
 	return false;
 }
 
-bool ReadToken(Reading& reading, const std::string& token)
+bool
+ReadToken(Reading& reading, const std::string& token)
 {
 	if (IsAlpha(token[0])) {
 		// A word, possibly with periods ("Jan.", "p.m.").
@@ -279,7 +289,8 @@ bool ReadToken(Reading& reading, const std::string& token)
 
 // Gives the plain numbers their meaning: with a month name, a day and a
 // year; before "am"/"pm", an hour.
-bool ResolveNumbers(Reading& reading)
+bool
+ResolveNumbers(Reading& reading)
 {
 	if (reading.numbers.empty())
 		return true;
@@ -311,7 +322,8 @@ bool ResolveNumbers(Reading& reading)
 
 } // namespace
 
-bool LibDateParser::Parse(const char* text, const time_t& now, tm& result)
+bool
+LibDateParser::Parse(const char* text, const time_t& now, tm& result)
 {
 	if (text == NULL || strlen(text) > kMaxLength)
 		return false;
@@ -404,7 +416,8 @@ bool LibDateParser::Parse(const char* text, const time_t& now, tm& result)
 	return true;
 }
 
-bool LibDateParser::Parse(const char* text, const time_t& now, time_t& result)
+bool
+LibDateParser::Parse(const char* text, const time_t& now, time_t& result)
 {
 	tm broken;
 	if (!Parse(text, now, broken))

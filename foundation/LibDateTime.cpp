@@ -10,7 +10,8 @@
 
 namespace {
 
-int64 FloorDiv(int64 value, int64 divisor)
+int64
+FloorDiv(int64 value, int64 divisor)
 {
 	int64 quotient = value / divisor;
 	if ((value % divisor) != 0 && ((value < 0) != (divisor < 0)))
@@ -19,7 +20,8 @@ int64 FloorDiv(int64 value, int64 divisor)
 }
 
 // Reads count digits at position; false when one of them is not a digit.
-bool ReadField(const char* text, int position, int count, int32& value)
+bool
+ReadField(const char* text, int position, int count, int32& value)
 {
 	value = 0;
 	for (int i = 0; i < count; i++) {
@@ -39,28 +41,29 @@ const int32 kIsoZonePosition = 16;
 } // namespace
 
 LibDateTime::LibDateTime(
-    const unsigned int& day, const unsigned int& month, const unsigned int& year)
-    : LibDate(day, month, year)
-    , LibTime(0, 0, 0)
+    const unsigned int& day, const unsigned int& month, const unsigned int& year) :
+    LibDate(day, month, year),
+    LibTime(0, 0, 0)
 {
 }
 
-LibDateTime::LibDateTime(const bool& local)
-    : LibDate(false, local)
-    , LibTime(false, local)
+LibDateTime::LibDateTime(const bool& local) :
+    LibDate(false, local),
+    LibTime(false, local)
 {
 	LibDateTime::SetNow(local);
 }
 
-LibDateTime::LibDateTime(const LibDateTime& other)
-    : LibDate(other)
-    , LibTime(other)
+LibDateTime::LibDateTime(const LibDateTime& other) :
+    LibDate(other),
+    LibTime(other)
 {
 }
 
 LibDateTime::~LibDateTime() { }
 
-void LibDateTime::SetDateTime(const time_t& stamp, const bool& local)
+void
+LibDateTime::SetDateTime(const time_t& stamp, const bool& local)
 {
 	tm broken;
 	if ((local ? localtime_r(&stamp, &broken) : gmtime_r(&stamp, &broken)) == NULL)
@@ -69,12 +72,14 @@ void LibDateTime::SetDateTime(const time_t& stamp, const bool& local)
 	LibTime::SetTime(&broken);
 }
 
-void LibDateTime::SetNow(const bool& local)
+void
+LibDateTime::SetNow(const bool& local)
 {
 	SetDateTime(time(NULL), local);
 }
 
-bool LibDateTime::Set(const LibString& text)
+bool
+LibDateTime::Set(const LibString& text)
 {
 	tm broken;
 	if (!LibDateParser::Parse(text, time(NULL), broken)) {
@@ -86,7 +91,8 @@ bool LibDateTime::Set(const LibString& text)
 	return true;
 }
 
-void LibDateTime::AddWideSeconds(const int64& seconds)
+void
+LibDateTime::AddWideSeconds(const int64& seconds)
 {
 	int64 total = int64(NumberOfSeconds()) + seconds;
 	int64 days = FloorDiv(total, kSecondsPerDay);
@@ -97,41 +103,48 @@ void LibDateTime::AddWideSeconds(const int64& seconds)
 	}
 }
 
-void LibDateTime::AddSeconds(const int32& seconds)
+void
+LibDateTime::AddSeconds(const int32& seconds)
 {
 	AddWideSeconds(seconds);
 }
 
-void LibDateTime::AddMinutes(const int32& minutes)
+void
+LibDateTime::AddMinutes(const int32& minutes)
 {
 	AddWideSeconds(int64(minutes) * 60);
 }
 
-void LibDateTime::AddHours(const int32& hours)
+void
+LibDateTime::AddHours(const int32& hours)
 {
 	AddWideSeconds(int64(hours) * 3600);
 }
 
-LibDateTime& LibDateTime::operator=(const LibDate& date)
+LibDateTime&
+LibDateTime::operator=(const LibDate& date)
 {
 	LibDate::operator=(date);
 	return *this;
 }
 
-LibDateTime& LibDateTime::operator=(const LibTime& time)
+LibDateTime&
+LibDateTime::operator=(const LibTime& time)
 {
 	LibTime::operator=(time);
 	return *this;
 }
 
-LibDateTime& LibDateTime::operator=(const LibDateTime& other)
+LibDateTime&
+LibDateTime::operator=(const LibDateTime& other)
 {
 	LibDate::operator=(other);
 	LibTime::operator=(other);
 	return *this;
 }
 
-LibTime LibDateTime::operator-(const LibDateTime& other) const
+LibTime
+LibDateTime::operator-(const LibDateTime& other) const
 {
 	int64 seconds = int64(fDayNumber - other.fDayNumber) * kSecondsPerDay + NumberOfSeconds()
 	    - other.NumberOfSeconds();
@@ -139,14 +152,16 @@ LibTime LibDateTime::operator-(const LibDateTime& other) const
 	return LibTime(0, 0, int32(seconds - days * kSecondsPerDay));
 }
 
-int LibDateTime::Compare(const LibDateTime& other) const
+int
+LibDateTime::Compare(const LibDateTime& other) const
 {
 	if (fDayNumber != other.fDayNumber)
 		return fDayNumber < other.fDayNumber ? -1 : 1;
 	return LibTime::Compare(other);
 }
 
-void LibDateTime::GetIso8601(LibString& text, const short& offsetHours) const
+void
+LibDateTime::GetIso8601(LibString& text, const short& offsetHours) const
 {
 	// The offset moves the whole moment, so that a time that crosses
 	// midnight is written with its own date.
@@ -158,7 +173,8 @@ void LibDateTime::GetIso8601(LibString& text, const short& offsetHours) const
 	    offsetHours != 0 ? "Z" : "");
 }
 
-bool LibDateTime::SetIso8601(const LibString& text, const short& offsetHours)
+bool
+LibDateTime::SetIso8601(const LibString& text, const short& offsetHours)
 {
 	const char* chars = text;
 	int32 length = int32(strlen(chars));
@@ -183,7 +199,8 @@ bool LibDateTime::SetIso8601(const LibString& text, const short& offsetHours)
 	return true;
 }
 
-status_t LibDateTime::Archive(BMessage& archive) const
+status_t
+LibDateTime::Archive(BMessage& archive) const
 {
 	status_t status = LibDate::Archive(archive);
 	if (status == B_OK)
@@ -191,7 +208,8 @@ status_t LibDateTime::Archive(BMessage& archive) const
 	return status;
 }
 
-status_t LibDateTime::Restore(const BMessage& archive)
+status_t
+LibDateTime::Restore(const BMessage& archive)
 {
 	// Both parts are read first, so that a message missing a field changes nothing.
 	LibDateTime restored(*this);
@@ -204,7 +222,8 @@ status_t LibDateTime::Restore(const BMessage& archive)
 	return B_OK;
 }
 
-void LibDateTime::PrintToStream() const
+void
+LibDateTime::PrintToStream() const
 {
 	LibDate::PrintToStream();
 	LibTime::PrintToStream();

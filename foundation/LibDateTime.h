@@ -43,12 +43,36 @@ public:
 	/// The difference as a time of day; whole days are dropped.
 	LibTime operator-(const LibDateTime& other) const;
 
-	bool operator==(const LibDateTime& other) const { return Compare(other) == 0; }
-	bool operator!=(const LibDateTime& other) const { return Compare(other) != 0; }
-	bool operator<(const LibDateTime& other) const { return Compare(other) < 0; }
-	bool operator<=(const LibDateTime& other) const { return Compare(other) <= 0; }
-	bool operator>(const LibDateTime& other) const { return Compare(other) > 0; }
-	bool operator>=(const LibDateTime& other) const { return Compare(other) >= 0; }
+	bool
+	operator==(const LibDateTime& other) const
+	{
+		return Compare(other) == 0;
+	}
+	bool
+	operator!=(const LibDateTime& other) const
+	{
+		return Compare(other) != 0;
+	}
+	bool
+	operator<(const LibDateTime& other) const
+	{
+		return Compare(other) < 0;
+	}
+	bool
+	operator<=(const LibDateTime& other) const
+	{
+		return Compare(other) <= 0;
+	}
+	bool
+	operator>(const LibDateTime& other) const
+	{
+		return Compare(other) > 0;
+	}
+	bool
+	operator>=(const LibDateTime& other) const
+	{
+		return Compare(other) >= 0;
+	}
 
 	/// "D%d%2.2d%2.2dT%2.2d%2.2d%2.2d"; with an offset, the moment moved by
 	/// offsetHours (date included) followed by "Z".

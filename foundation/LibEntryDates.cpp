@@ -4,12 +4,14 @@
 
 namespace {
 
-LibDate Epoch()
+LibDate
+Epoch()
 {
 	return LibDate(1, 1, 1970);
 }
 
-LibDate DateOf(const time_t& stamp, const bool& local)
+LibDate
+DateOf(const time_t& stamp, const bool& local)
 {
 	tm broken;
 	if ((local ? localtime_r(&stamp, &broken) : gmtime_r(&stamp, &broken)) == NULL)
@@ -19,7 +21,8 @@ LibDate DateOf(const time_t& stamp, const bool& local)
 	return date;
 }
 
-LibDate CreationDate(const BEntry& entry, const bool& local)
+LibDate
+CreationDate(const BEntry& entry, const bool& local)
 {
 	time_t stamp;
 	if (entry.GetCreationTime(&stamp) != B_OK)
@@ -29,7 +32,8 @@ LibDate CreationDate(const BEntry& entry, const bool& local)
 
 } // namespace
 
-LibDate LibCreationDate(const entry_ref& ref, const bool& local)
+LibDate
+LibCreationDate(const entry_ref& ref, const bool& local)
 {
 	BEntry entry(&ref);
 	if (entry.InitCheck() != B_OK) {
@@ -39,7 +43,8 @@ LibDate LibCreationDate(const entry_ref& ref, const bool& local)
 	return CreationDate(entry, local);
 }
 
-LibDate LibCreationDate(const char* path, const bool& local)
+LibDate
+LibCreationDate(const char* path, const bool& local)
 {
 	BEntry entry(path);
 	if (entry.InitCheck() != B_OK) {
@@ -49,7 +54,8 @@ LibDate LibCreationDate(const char* path, const bool& local)
 	return CreationDate(entry, local);
 }
 
-LibDate LibLastModifiedDate(const BEntry& entry, const bool& local)
+LibDate
+LibLastModifiedDate(const BEntry& entry, const bool& local)
 {
 	time_t stamp;
 	if (entry.InitCheck() != B_OK || entry.GetModificationTime(&stamp) != B_OK)
@@ -57,13 +63,15 @@ LibDate LibLastModifiedDate(const BEntry& entry, const bool& local)
 	return DateOf(stamp, local);
 }
 
-LibDate LibLastModifiedDate(const char* path, const bool& local)
+LibDate
+LibLastModifiedDate(const char* path, const bool& local)
 {
 	BEntry entry(path);
 	return LibLastModifiedDate(entry, local);
 }
 
-LibDate LibAccessedDate(const BEntry& entry, const bool& local)
+LibDate
+LibAccessedDate(const BEntry& entry, const bool& local)
 {
 	return LibLastModifiedDate(entry, local);
 }

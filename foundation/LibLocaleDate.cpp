@@ -43,7 +43,8 @@ const int32 kJapaneseWeekDayCharacters = 1;
 
 // The first count characters of a UTF-8 name: accented letters are kept
 // whole ("Aoû" for "Août"), so an abbreviation is always valid text.
-LibString Abbreviate(const char* name, int32 count)
+LibString
+Abbreviate(const char* name, int32 count)
 {
 	int32 length = int32(strlen(name));
 	int32 end = 0;
@@ -57,20 +58,23 @@ LibString Abbreviate(const char* name, int32 count)
 	return result;
 }
 
-LibString Number(int value, bool pad)
+LibString
+Number(int value, bool pad)
 {
 	LibString text;
 	text.Formatted(pad && value >= 0 && value < 10 ? "0%d" : "%d", value);
 	return text;
 }
 
-bool IsAsciiLetter(uchar c)
+bool
+IsAsciiLetter(uchar c)
 {
 	return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
 // A full-width digit "０" to "９" is EF BC 90 to EF BC 99 in UTF-8.
-bool EndsWithFullWidthDigit(const char* text, int32 end)
+bool
+EndsWithFullWidthDigit(const char* text, int32 end)
 {
 	return end >= 3 && uchar(text[end - 3]) == 0xEF && uchar(text[end - 2]) == 0xBC
 	    && uchar(text[end - 1]) >= 0x90 && uchar(text[end - 1]) <= 0x99;
@@ -79,7 +83,8 @@ bool EndsWithFullWidthDigit(const char* text, int32 end)
 // The first place where name stands as a name of its own in text: a Latin
 // name not inside a longer word ("JUNI" is not in "JUNIO"), a Japanese month
 // not after another digit ("１月" is not in "１１月"). -1 when there is none.
-int32 FindName(const char* text, const char* name)
+int32
+FindName(const char* text, const char* name)
 {
 	size_t nameLength = strlen(name);
 	if (nameLength == 0)
@@ -102,7 +107,8 @@ int32 FindName(const char* text, const char* name)
 	return -1;
 }
 
-void ReplaceName(LibString& text, const char* foreign, const char* english)
+void
+ReplaceName(LibString& text, const char* foreign, const char* english)
 {
 	LibString upper(foreign);
 	upper.ToUpperCase();
@@ -116,31 +122,32 @@ void ReplaceName(LibString& text, const char* foreign, const char* english)
 
 } // namespace
 
-LibLocaleDate::LibLocaleDate()
-    : fWeekdayFormat(kFormat1)
-    , fMonthFormat(kFormat1)
-    , fDayFormat(kFormat0)
-    , fYearFormat(kFormat2)
-    , fPad(false)
-    , fFormat("D M Y")
-    , fLanguage(kEnglish)
+LibLocaleDate::LibLocaleDate() :
+    fWeekdayFormat(kFormat1),
+    fMonthFormat(kFormat1),
+    fDayFormat(kFormat0),
+    fYearFormat(kFormat2),
+    fPad(false),
+    fFormat("D M Y"),
+    fLanguage(kEnglish)
 {
 }
 
-LibLocaleDate::LibLocaleDate(const LibLocaleDate& other)
-    : fWeekdayFormat(other.fWeekdayFormat)
-    , fMonthFormat(other.fMonthFormat)
-    , fDayFormat(other.fDayFormat)
-    , fYearFormat(other.fYearFormat)
-    , fPad(other.fPad)
-    , fFormat(other.fFormat)
-    , fLanguage(other.fLanguage)
+LibLocaleDate::LibLocaleDate(const LibLocaleDate& other) :
+    fWeekdayFormat(other.fWeekdayFormat),
+    fMonthFormat(other.fMonthFormat),
+    fDayFormat(other.fDayFormat),
+    fYearFormat(other.fYearFormat),
+    fPad(other.fPad),
+    fFormat(other.fFormat),
+    fLanguage(other.fLanguage)
 {
 }
 
 LibLocaleDate::~LibLocaleDate() { }
 
-LibLocaleDate& LibLocaleDate::operator=(const LibLocaleDate& other)
+LibLocaleDate&
+LibLocaleDate::operator=(const LibLocaleDate& other)
 {
 	fWeekdayFormat = other.fWeekdayFormat;
 	fMonthFormat = other.fMonthFormat;
@@ -152,77 +159,85 @@ LibLocaleDate& LibLocaleDate::operator=(const LibLocaleDate& other)
 	return *this;
 }
 
-void LibLocaleDate::SetFormat(const char* format)
+void
+LibLocaleDate::SetFormat(const char* format)
 {
 	fFormat = format != NULL ? format : "";
 }
 
-void LibLocaleDate::SetLanguage(const LanguageType& language)
+void
+LibLocaleDate::SetLanguage(const LanguageType& language)
 {
 	if (int32(language) >= 0 && int32(language) < kLanguageCount)
 		fLanguage = language;
 }
 
-void LibLocaleDate::AvailableLanguages(LibStringList& list)
+void
+LibLocaleDate::AvailableLanguages(LibStringList& list)
 {
 	for (int32 i = 0; i < kLanguageCount; i++)
 		list.Add(kLanguageNames[i]);
 }
 
-const char* LibLocaleDate::MonthName(const LanguageType& language, const int& month)
+const char*
+LibLocaleDate::MonthName(const LanguageType& language, const int& month)
 {
 	if (int32(language) < 0 || int32(language) >= kLanguageCount || month < 1 || month > 12)
 		return "";
 	return kMonths[language][month - 1];
 }
 
-const char* LibLocaleDate::WeekDayName(const LanguageType& language, const int& day)
+const char*
+LibLocaleDate::WeekDayName(const LanguageType& language, const int& day)
 {
 	if (int32(language) < 0 || int32(language) >= kLanguageCount || day < 0 || day > 6)
 		return "";
 	return kWeekDays[language][day];
 }
 
-LibString LibLocaleDate::Format(const LibDate& date) const
+LibString
+LibLocaleDate::Format(const LibDate& date) const
 {
 	LibString text;
 	bool day = false, month = false, weekDay = false, year = false;
 	for (const char* c = fFormat; *c != '\0'; c++) {
 		switch (*c) {
-		case 'D':
-			if (!day)
-				text += AddDay(date.GetDay());
-			day = true;
-			break;
-		case 'M':
-			if (!month)
-				text += AddMonth(date.GetMonth());
-			month = true;
-			break;
-		case 'W':
-			if (!weekDay)
-				text += AddWeekDay(date);
-			weekDay = true;
-			break;
-		case 'Y':
-			if (!year)
-				text += AddYear(date.GetYear());
-			year = true;
-			break;
-		default:
-			text += *c;
-			break;
+			case 'D':
+				if (!day)
+					text += AddDay(date.GetDay());
+				day = true;
+				break;
+			case 'M':
+				if (!month)
+					text += AddMonth(date.GetMonth());
+				month = true;
+				break;
+			case 'W':
+				if (!weekDay)
+					text += AddWeekDay(date);
+				weekDay = true;
+				break;
+			case 'Y':
+				if (!year)
+					text += AddYear(date.GetYear());
+				year = true;
+				break;
+			default:
+				text += *c;
+				break;
 		}
 	}
 	return text;
 }
 
-LibString LibLocaleDate::AddDay(const int& day) const
+LibString
+LibLocaleDate::AddDay(const int& day) const
 {
 	return Number(day, fPad);
 }
 
-LibString LibLocaleDate::AddMonth(const int& month) const
+LibString
+LibLocaleDate::AddMonth(const int& month) const
 {
 	if (fMonthFormat == kFormat0)
 		return Number(month, fPad);
@@ -232,13 +247,15 @@ LibString LibLocaleDate::AddMonth(const int& month) const
 	return LibString(name);
 }
 
-LibString LibLocaleDate::AddYear(const int& year) const
+LibString
+LibLocaleDate::AddYear(const int& year) const
 {
 	int value = fYearFormat == kFormat2 ? year : year % 100;
 	return Number(value, true);
 }
 
-void LibLocaleDate::AddWeekDay(const LibWeekDay& day, LibString& text) const
+void
+LibLocaleDate::AddWeekDay(const LibWeekDay& day, LibString& text) const
 {
 	const char* name = WeekDayName(fLanguage, int(day));
 	if (fLanguage == kJapanese) {
@@ -256,19 +273,22 @@ void LibLocaleDate::AddWeekDay(const LibWeekDay& day, LibString& text) const
 		text += name;
 }
 
-LibString LibLocaleDate::AddWeekDay(const LibWeekDay& day) const
+LibString
+LibLocaleDate::AddWeekDay(const LibWeekDay& day) const
 {
 	LibString text;
 	AddWeekDay(day, text);
 	return text;
 }
 
-LibString LibLocaleDate::AddWeekDay(const LibDate& date) const
+LibString
+LibLocaleDate::AddWeekDay(const LibDate& date) const
 {
 	return AddWeekDay(date.DayOfWeek());
 }
 
-LibDate LibLocaleDate::GetDate(const char* text) const
+LibDate
+LibLocaleDate::GetDate(const char* text) const
 {
 	LibDate date;
 	tm broken;
@@ -281,7 +301,8 @@ LibDate LibLocaleDate::GetDate(const char* text) const
 	return date;
 }
 
-LibString LibLocaleDate::ConvertToEnglish(const char* text)
+LibString
+LibLocaleDate::ConvertToEnglish(const char* text)
 {
 	LibString result(text);
 	result.ToUpperCase();
@@ -296,7 +317,8 @@ LibString LibLocaleDate::ConvertToEnglish(const char* text)
 	return result;
 }
 
-void LibLocaleDate::Read(const BMessage& message)
+void
+LibLocaleDate::Read(const BMessage& message)
 {
 	int32 value;
 	if (message.FindInt32("weekday", 0, &value) == B_OK)
@@ -317,7 +339,8 @@ void LibLocaleDate::Read(const BMessage& message)
 		SetLanguage(LanguageType(value));
 }
 
-status_t LibLocaleDate::Write(BMessage& message) const
+status_t
+LibLocaleDate::Write(BMessage& message) const
 {
 	status_t status = message.AddInt32("weekday", fWeekdayFormat);
 	if (status == B_OK)
@@ -335,7 +358,8 @@ status_t LibLocaleDate::Write(BMessage& message) const
 	return status;
 }
 
-void LibLocaleDate::PrintToStream() const
+void
+LibLocaleDate::PrintToStream() const
 {
 	// Nothing to print: the settings are visible in the formatted text.
 }

@@ -36,25 +36,77 @@ public:
 	virtual ~LibLocaleDate();
 	LibLocaleDate& operator=(const LibLocaleDate& other);
 
-	void SetWeekdayFormat(const ElementFormat& format) { fWeekdayFormat = format; }
-	void SetMonthFormat(const ElementFormat& format) { fMonthFormat = format; }
-	void SetDayFormat(const ElementFormat& format) { fDayFormat = format; }
-	void SetYearFormat(const ElementFormat& format) { fYearFormat = format; }
+	void
+	SetWeekdayFormat(const ElementFormat& format)
+	{
+		fWeekdayFormat = format;
+	}
+	void
+	SetMonthFormat(const ElementFormat& format)
+	{
+		fMonthFormat = format;
+	}
+	void
+	SetDayFormat(const ElementFormat& format)
+	{
+		fDayFormat = format;
+	}
+	void
+	SetYearFormat(const ElementFormat& format)
+	{
+		fYearFormat = format;
+	}
 	/// Day and numeric month below 10 get a leading 0.
-	void PadWithZeros(const bool& pad) { fPad = pad; }
+	void
+	PadWithZeros(const bool& pad)
+	{
+		fPad = pad;
+	}
 	void SetFormat(const char* format);
 	/// A value outside the five languages is ignored.
 	void SetLanguage(const LanguageType& language);
 
-	ElementFormat WeekdayFormat() const { return fWeekdayFormat; }
-	ElementFormat MonthFormat() const { return fMonthFormat; }
-	ElementFormat DayFormat() const { return fDayFormat; }
-	ElementFormat YearFormat() const { return fYearFormat; }
-	bool IsPadded() const { return fPad; }
-	const LibString& GetFormat() const { return fFormat; }
-	LanguageType Language() const { return fLanguage; }
+	ElementFormat
+	WeekdayFormat() const
+	{
+		return fWeekdayFormat;
+	}
+	ElementFormat
+	MonthFormat() const
+	{
+		return fMonthFormat;
+	}
+	ElementFormat
+	DayFormat() const
+	{
+		return fDayFormat;
+	}
+	ElementFormat
+	YearFormat() const
+	{
+		return fYearFormat;
+	}
+	bool
+	IsPadded() const
+	{
+		return fPad;
+	}
+	const LibString&
+	GetFormat() const
+	{
+		return fFormat;
+	}
+	LanguageType
+	Language() const
+	{
+		return fLanguage;
+	}
 	/// True for Japanese.
-	bool KanjiLaunguage() const { return fLanguage == kJapanese; }
+	bool
+	KanjiLaunguage() const
+	{
+		return fLanguage == kJapanese;
+	}
 
 	/// Adds the language names in the order of LanguageType.
 	static void AvailableLanguages(LibStringList& list);

@@ -5,16 +5,17 @@
 #include <Message.h>
 #include <Messenger.h>
 
-LibThread::LibThread()
-    : fThread(-1)
-    , fTarget(NULL)
-    , fRunning(false)
-    , fKilled(false)
-    , fJoined(true)
+LibThread::LibThread() :
+    fThread(-1),
+    fTarget(NULL),
+    fRunning(false),
+    fKilled(false),
+    fJoined(true)
 {
 }
 
-int32 LibThread::Action()
+int32
+LibThread::Action()
 {
 	return 0;
 }
@@ -26,21 +27,24 @@ LibThread::~LibThread()
 	delete fTarget;
 }
 
-status_t LibThread::Suspend()
+status_t
+LibThread::Suspend()
 {
 	if (!IsRunning())
 		return B_BAD_THREAD_ID;
 	return suspend_thread(fThread);
 }
 
-status_t LibThread::Resume()
+status_t
+LibThread::Resume()
 {
 	if (!IsRunning())
 		return B_BAD_THREAD_ID;
 	return resume_thread(fThread);
 }
 
-status_t LibThread::Kill()
+status_t
+LibThread::Kill()
 {
 	std::lock_guard<std::mutex> lock(fLock);
 	// Only our own running thread: an id that has ended may name another thread by now.
@@ -53,8 +57,8 @@ status_t LibThread::Kill()
 	return status;
 }
 
-status_t LibThread::Go(
-    const char* name, BMessenger* target, const int32& priority, const bool& wait)
+status_t
+LibThread::Go(const char* name, BMessenger* target, const int32& priority, const bool& wait)
 {
 	if (IsRunning()) {
 		delete target;
@@ -92,7 +96,8 @@ status_t LibThread::Go(
 	return status;
 }
 
-void LibThread::PrintToStream() const
+void
+LibThread::PrintToStream() const
 {
 	static const char* const kStates[]
 	    = { "Running\n", "Ready\n", "Receiving\n", "Asleep\n", "Suspended\n", "Waiting\n" };
@@ -103,7 +108,8 @@ void LibThread::PrintToStream() const
 		fputs("Unknown\n", stderr);
 }
 
-int32 LibThread::Status() const
+int32
+LibThread::Status() const
 {
 	if (!IsRunning())
 		return B_BAD_THREAD_ID;
@@ -114,26 +120,30 @@ int32 LibThread::Status() const
 	return info.state;
 }
 
-status_t LibThread::SetPriority(const int32& priority)
+status_t
+LibThread::SetPriority(const int32& priority)
 {
 	if (!IsRunning())
 		return B_BAD_THREAD_ID;
 	return set_thread_priority(fThread, priority);
 }
 
-bool LibThread::IsRunning() const
+bool
+LibThread::IsRunning() const
 {
 	std::lock_guard<std::mutex> lock(fLock);
 	return fRunning;
 }
 
-bool LibThread::StopRequested() const
+bool
+LibThread::StopRequested() const
 {
 	std::lock_guard<std::mutex> lock(fLock);
 	return fKilled;
 }
 
-void LibThread::Stop()
+void
+LibThread::Stop()
 {
 	std::unique_lock<std::mutex> lock(fLock);
 	if (!fRunning)
@@ -147,7 +157,8 @@ void LibThread::Stop()
 	fEnded.wait(lock, [this] { return !fRunning; });
 }
 
-void LibThread::Reap()
+void
+LibThread::Reap()
 {
 	if (fJoined || fThread < 0)
 		return;
@@ -157,7 +168,8 @@ void LibThread::Reap()
 	fJoined = true;
 }
 
-int32 LibThread::Entry(void* data)
+int32
+LibThread::Entry(void* data)
 {
 	LibThread* self = static_cast<LibThread*>(data);
 	int32 result = self->Action();

@@ -53,13 +53,21 @@ public:
 	int32 Status() const;
 	status_t SetPriority(const int32& priority);
 	/// The thread last started, or -1.
-	thread_id Thread() const { return fThread; }
+	thread_id
+	Thread() const
+	{
+		return fThread;
+	}
 	/// Whether Action() is running (or about to).
 	bool IsRunning() const;
 
 protected:
 	/// Where reports go; NULL without a target.
-	BMessenger* Target() const { return fTarget; }
+	BMessenger*
+	Target() const
+	{
+		return fTarget;
+	}
 	/// Kills a running thread and waits until Action() has returned.
 	void Stop();
 	/// For Action(): whether the thread was killed and should end now.

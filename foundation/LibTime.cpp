@@ -10,7 +10,8 @@ namespace {
 // Texts longer than this are not times.
 const size_t kMaxUnformattedTime = 9;
 
-int64 FloorDiv(int64 value, int64 divisor)
+int64
+FloorDiv(int64 value, int64 divisor)
 {
 	int64 quotient = value / divisor;
 	if ((value % divisor) != 0 && ((value < 0) != (divisor < 0)))
@@ -18,32 +19,33 @@ int64 FloorDiv(int64 value, int64 divisor)
 	return quotient;
 }
 
-bool IsDigit(char c)
+bool
+IsDigit(char c)
 {
 	return c >= '0' && c <= '9';
 }
 
 } // namespace
 
-LibTime::LibTime(const int32& hours, const int32& minutes, const int32& seconds)
-    : fHours(0)
-    , fMinutes(0)
-    , fSeconds(0)
+LibTime::LibTime(const int32& hours, const int32& minutes, const int32& seconds) :
+    fHours(0),
+    fMinutes(0),
+    fSeconds(0)
 {
 	SetTime(hours, minutes, seconds);
 }
 
-LibTime::LibTime()
-	: fHours(0)
-	, fMinutes(0)
-	, fSeconds(0)
+LibTime::LibTime() :
+    fHours(0),
+    fMinutes(0),
+    fSeconds(0)
 {
 }
 
-LibTime::LibTime(const bool& now, const bool& local)
-    : fHours(0)
-    , fMinutes(0)
-    , fSeconds(0)
+LibTime::LibTime(const bool& now, const bool& local) :
+    fHours(0),
+    fMinutes(0),
+    fSeconds(0)
 {
 	if (now) {
 		// Not the virtual SetNow: a derived part is not built yet.
@@ -51,16 +53,17 @@ LibTime::LibTime(const bool& now, const bool& local)
 	}
 }
 
-LibTime::LibTime(const LibTime& other)
-    : fHours(other.fHours)
-    , fMinutes(other.fMinutes)
-    , fSeconds(other.fSeconds)
+LibTime::LibTime(const LibTime& other) :
+    fHours(other.fHours),
+    fMinutes(other.fMinutes),
+    fSeconds(other.fSeconds)
 {
 }
 
 LibTime::~LibTime() { }
 
-LibTime& LibTime::operator=(const LibTime& other)
+LibTime&
+LibTime::operator=(const LibTime& other)
 {
 	fHours = other.fHours;
 	fMinutes = other.fMinutes;
@@ -68,7 +71,8 @@ LibTime& LibTime::operator=(const LibTime& other)
 	return *this;
 }
 
-void LibTime::SetTime(const int32& hours, const int32& minutes, const int32& seconds)
+void
+LibTime::SetTime(const int32& hours, const int32& minutes, const int32& seconds)
 {
 	fHours = hours;
 	fMinutes = minutes;
@@ -76,39 +80,45 @@ void LibTime::SetTime(const int32& hours, const int32& minutes, const int32& sec
 	CorrectTime();
 }
 
-void LibTime::SetHours(const int32& hours)
+void
+LibTime::SetHours(const int32& hours)
 {
 	fHours = hours;
 	CorrectTime();
 }
 
-void LibTime::SetMinutes(const int32& minutes)
+void
+LibTime::SetMinutes(const int32& minutes)
 {
 	fMinutes = minutes;
 	CorrectTime();
 }
 
-void LibTime::SetSeconds(const int32& seconds)
+void
+LibTime::SetSeconds(const int32& seconds)
 {
 	fSeconds = seconds;
 	CorrectTime();
 }
 
-void LibTime::SetTime(const tm* time)
+void
+LibTime::SetTime(const tm* time)
 {
 	if (time == NULL)
 		return;
 	SetTime(time->tm_hour, time->tm_min, time->tm_sec);
 }
 
-void LibTime::GetTime(tm& time) const
+void
+LibTime::GetTime(tm& time) const
 {
 	time.tm_hour = fHours;
 	time.tm_min = fMinutes;
 	time.tm_sec = fSeconds;
 }
 
-bool LibTime::SetTime(const char* text)
+bool
+LibTime::SetTime(const char* text)
 {
 	// "HH:MM:SS": digits at 0-1, 3-4 and 6-7.
 	if (text == NULL || strlen(text) < 8)
@@ -125,7 +135,8 @@ bool LibTime::SetTime(const char* text)
 	return true;
 }
 
-void LibTime::SetTime(const float& hours)
+void
+LibTime::SetTime(const float& hours)
 {
 	int32 whole = int32(hours);
 	float minutes = (hours - float(whole)) * 60.0f;
@@ -134,7 +145,8 @@ void LibTime::SetTime(const float& hours)
 	SetTime(whole, wholeMinutes, seconds);
 }
 
-void LibTime::SetTime(const time_t& stamp, const bool& local)
+void
+LibTime::SetTime(const time_t& stamp, const bool& local)
 {
 	tm broken;
 	if (localtime_r(&stamp, &broken) == NULL)
@@ -144,7 +156,8 @@ void LibTime::SetTime(const time_t& stamp, const bool& local)
 		AddSeconds(int32(-broken.tm_gmtoff));
 }
 
-bool LibTime::SetUnformattedTime(const char* text)
+bool
+LibTime::SetUnformattedTime(const char* text)
 {
 	if (text == NULL || strlen(text) > kMaxUnformattedTime)
 		return false;
@@ -173,7 +186,8 @@ bool LibTime::SetUnformattedTime(const char* text)
 	return true;
 }
 
-status_t LibTime::Archive(BMessage& archive) const
+status_t
+LibTime::Archive(BMessage& archive) const
 {
 	status_t status = archive.AddInt32("hours", fHours);
 	if (status == B_OK)
@@ -183,7 +197,8 @@ status_t LibTime::Archive(BMessage& archive) const
 	return status;
 }
 
-status_t LibTime::Restore(const BMessage& archive)
+status_t
+LibTime::Restore(const BMessage& archive)
 {
 	int32 hours, minutes, seconds;
 	status_t status = archive.FindInt32("hours", 0, &hours);
@@ -197,45 +212,53 @@ status_t LibTime::Restore(const BMessage& archive)
 	return B_OK;
 }
 
-void LibTime::SetNow(const bool& local)
+void
+LibTime::SetNow(const bool& local)
 {
 	SetTime(time(NULL), local);
 }
 
-void LibTime::AddHours(const int32& hours)
+void
+LibTime::AddHours(const int32& hours)
 {
 	fHours = int32((int64(fHours) + hours) % 24);
 	CorrectTime();
 }
 
-void LibTime::AddMinutes(const int32& minutes)
+void
+LibTime::AddMinutes(const int32& minutes)
 {
 	fMinutes = int32((int64(fMinutes) + minutes) % (24 * 60));
 	CorrectTime();
 }
 
-void LibTime::AddSeconds(const int32& seconds)
+void
+LibTime::AddSeconds(const int32& seconds)
 {
 	fSeconds = int32((int64(fSeconds) + seconds) % kSecondsPerDay);
 	CorrectTime();
 }
 
-int32 LibTime::GetSeconds() const
+int32
+LibTime::GetSeconds() const
 {
 	return fSeconds;
 }
 
-int32 LibTime::NumberOfSeconds() const
+int32
+LibTime::NumberOfSeconds() const
 {
 	return fHours * 3600 + fMinutes * 60 + fSeconds;
 }
 
-double LibTime::NumberOfMinutes() const
+double
+LibTime::NumberOfMinutes() const
 {
 	return NumberOfSeconds() / 60.0;
 }
 
-double LibTime::TimeZone(const int& unit)
+double
+LibTime::TimeZone(const int& unit)
 {
 	time_t now = time(NULL);
 	tm broken;
@@ -249,17 +272,20 @@ double LibTime::TimeZone(const int& unit)
 	return offset;
 }
 
-LibTime LibTime::operator-(const LibTime& other) const
+LibTime
+LibTime::operator-(const LibTime& other) const
 {
 	return LibTime(0, 0, NumberOfSeconds() - other.NumberOfSeconds());
 }
 
-void LibTime::PrintToStream() const
+void
+LibTime::PrintToStream() const
 {
 	fprintf(stderr, "Time: %2.2ld:%2.2ld:%2.2ld\n", long(fHours), long(fMinutes), long(fSeconds));
 }
 
-int32 LibTime::CorrectTime()
+int32
+LibTime::CorrectTime()
 {
 	int64 carry = FloorDiv(fSeconds, 60);
 	fSeconds = int32(fSeconds - carry * 60);
@@ -272,7 +298,8 @@ int32 LibTime::CorrectTime()
 	return int32(days);
 }
 
-int LibTime::Compare(const LibTime& other) const
+int
+LibTime::Compare(const LibTime& other) const
 {
 	if (fHours != other.fHours)
 		return fHours < other.fHours ? -1 : 1;

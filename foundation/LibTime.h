@@ -46,8 +46,16 @@ public:
 	/// Free entry "H", "H:M" or "HH:MM" (seconds become 0); false on malformed text.
 	bool SetUnformattedTime(const char* text);
 
-	int32 GetHours() const { return fHours; }
-	int32 GetMinutes() const { return fMinutes; }
+	int32
+	GetHours() const
+	{
+		return fHours;
+	}
+	int32
+	GetMinutes() const
+	{
+		return fMinutes;
+	}
 
 	virtual status_t Archive(BMessage& archive) const;
 	virtual status_t Restore(const BMessage& archive);
@@ -67,12 +75,36 @@ public:
 	/// The difference in seconds, wrapped into one day (01:00 - 23:00 is 02:00:00).
 	LibTime operator-(const LibTime& other) const;
 
-	bool operator==(const LibTime& other) const { return Compare(other) == 0; }
-	bool operator!=(const LibTime& other) const { return Compare(other) != 0; }
-	bool operator<(const LibTime& other) const { return Compare(other) < 0; }
-	bool operator<=(const LibTime& other) const { return Compare(other) <= 0; }
-	bool operator>(const LibTime& other) const { return Compare(other) > 0; }
-	bool operator>=(const LibTime& other) const { return Compare(other) >= 0; }
+	bool
+	operator==(const LibTime& other) const
+	{
+		return Compare(other) == 0;
+	}
+	bool
+	operator!=(const LibTime& other) const
+	{
+		return Compare(other) != 0;
+	}
+	bool
+	operator<(const LibTime& other) const
+	{
+		return Compare(other) < 0;
+	}
+	bool
+	operator<=(const LibTime& other) const
+	{
+		return Compare(other) <= 0;
+	}
+	bool
+	operator>(const LibTime& other) const
+	{
+		return Compare(other) > 0;
+	}
+	bool
+	operator>=(const LibTime& other) const
+	{
+		return Compare(other) >= 0;
+	}
 
 	void PrintToStream() const;
 

@@ -2,23 +2,24 @@
 
 #include <cstdio>
 
-xmlTag::xmlTag()
-    : fParentLocation(0)
+xmlTag::xmlTag() :
+    fParentLocation(0)
 {
 }
 
-xmlTag::xmlTag(const xmlTag& other)
-    : fName(other.fName)
-    , fContent(other.fContent)
-    , fParentLocation(other.fParentLocation)
-    , fChildren(other.fChildren)
-    , fModifiers(other.fModifiers)
+xmlTag::xmlTag(const xmlTag& other) :
+    fName(other.fName),
+    fContent(other.fContent),
+    fParentLocation(other.fParentLocation),
+    fChildren(other.fChildren),
+    fModifiers(other.fModifiers)
 {
 }
 
 xmlTag::~xmlTag() { }
 
-xmlTag& xmlTag::operator=(const xmlTag& other)
+xmlTag&
+xmlTag::operator=(const xmlTag& other)
 {
 	if (&other == this)
 		return *this;
@@ -30,40 +31,47 @@ xmlTag& xmlTag::operator=(const xmlTag& other)
 	return *this;
 }
 
-bool xmlTag::operator==(const xmlTag& other) const
+bool
+xmlTag::operator==(const xmlTag& other) const
 {
 	return fName == other.fName;
 }
 
-void xmlTag::SetName(const char* name)
+void
+xmlTag::SetName(const char* name)
 {
 	fName = name != NULL ? name : "";
 }
 
-void xmlTag::AddContent(const char& c)
+void
+xmlTag::AddContent(const char& c)
 {
 	if ((c == ' ' || c == '\t') && fContent.Length() == 0)
 		return;
 	fContent.Concat(c);
 }
 
-void xmlTag::StripTrailingContent()
+void
+xmlTag::StripTrailingContent()
 {
 	fContent.StripTrailingSpaces();
 }
 
-void xmlTag::SetParentLocation(const int32& location)
+void
+xmlTag::SetParentLocation(const int32& location)
 {
 	fParentLocation = location;
 }
 
-void xmlTag::AddChild(const xmlTag& child)
+void
+xmlTag::AddChild(const xmlTag& child)
 {
 	// Adding a tag to itself copies it as it was before the call.
 	fChildren.Insert(new xmlTag(child));
 }
 
-void xmlTag::Clear()
+void
+xmlTag::Clear()
 {
 	fName = "";
 	fContent = "";
@@ -72,7 +80,8 @@ void xmlTag::Clear()
 	fModifiers.Clear();
 }
 
-void xmlTag::PrintToStream() const
+void
+xmlTag::PrintToStream() const
 {
 	fprintf(stderr, "xmlTag: <%s>\n", (const char*)fName);
 	fprintf(stderr, "\tcontents <%s>\n", (const char*)fContent);

@@ -35,13 +35,41 @@ public:
 	/// Empties name, content, children and attributes; location 0.
 	void Clear();
 
-	const LibString& Name() const { return fName; }
-	const LibString& Content() const { return fContent; }
-	int32 ParentLocation() const { return fParentLocation; }
-	LinkList<xmlTag>& Children() { return fChildren; }
-	int32 CountChildren() const { return fChildren.Size(); }
-	xmlTagModifiers& Modifiers() { return fModifiers; }
-	const xmlTagModifiers& Modifiers() const { return fModifiers; }
+	const LibString&
+	Name() const
+	{
+		return fName;
+	}
+	const LibString&
+	Content() const
+	{
+		return fContent;
+	}
+	int32
+	ParentLocation() const
+	{
+		return fParentLocation;
+	}
+	LinkList<xmlTag>&
+	Children()
+	{
+		return fChildren;
+	}
+	int32
+	CountChildren() const
+	{
+		return fChildren.Size();
+	}
+	xmlTagModifiers&
+	Modifiers()
+	{
+		return fModifiers;
+	}
+	const xmlTagModifiers&
+	Modifiers() const
+	{
+		return fModifiers;
+	}
 
 	virtual void PrintToStream() const;
 

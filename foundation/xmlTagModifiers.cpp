@@ -2,26 +2,29 @@
 
 xmlTagModifiers::xmlTagModifiers() { }
 
-xmlTagModifiers::xmlTagModifiers(const xmlTagModifiers& other)
-    : BMessage(other)
+xmlTagModifiers::xmlTagModifiers(const xmlTagModifiers& other) :
+    BMessage(other)
 {
 }
 
 xmlTagModifiers::~xmlTagModifiers() { }
 
-void xmlTagModifiers::Clear()
+void
+xmlTagModifiers::Clear()
 {
 	// Emptying a message cannot fail.
 	MakeEmpty();
 }
 
-xmlTagModifiers& xmlTagModifiers::operator=(const xmlTagModifiers& other)
+xmlTagModifiers&
+xmlTagModifiers::operator=(const xmlTagModifiers& other)
 {
 	BMessage::operator=(other);
 	return *this;
 }
 
-bool xmlTagModifiers::operator==(const xmlTagModifiers&) const
+bool
+xmlTagModifiers::operator==(const xmlTagModifiers&) const
 {
 	return false;
 }

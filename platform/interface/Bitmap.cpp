@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <unordered_map>
 
 #include <Message.h>
 #include <TypeConstants.h>
@@ -114,11 +115,25 @@ ReadPixel(const uint8* row, int32 x, color_space space)
 	return c;
 }
 
+// Palette colours map to their own index exactly; others through the
+// palette's 15-bit table.
 uint8
 PaletteIndex(rgb_color c)
 {
 	if (c.alpha < 128)
 		return B_TRANSPARENT_MAGIC_CMAP8;
+	static const std::unordered_map<uint32, uint8> sExact = [] {
+		std::unordered_map<uint32, uint8> exact;
+		const color_map* map = system_colors();
+		for (int i = 0; i < 255; i++) {
+			const rgb_color& p = map->color_list[i];
+			exact.emplace((uint32(p.red) << 16) | (uint32(p.green) << 8) | p.blue, uint8(i));
+		}
+		return exact;
+	}();
+	auto it = sExact.find((uint32(c.red) << 16) | (uint32(c.green) << 8) | c.blue);
+	if (it != sExact.end())
+		return it->second;
 	return system_colors()->index_map[((c.red >> 3) << 10) | ((c.green >> 3) << 5) | (c.blue >> 3)];
 }
 

@@ -236,7 +236,8 @@ void
 BView::Show()
 {
 	fHiddenCount--;
-	if (fHiddenCount == 0 && fParent != nullptr) {
+	if (fHiddenCount == 0 && fWindow != nullptr) {
+		fWindow->fPort->GeometryChanged();
 		Invalidate();
 	}
 }
@@ -258,6 +259,8 @@ BView::Hide()
 		}
 	}
 	fHiddenCount++;
+	if (fWindow != nullptr)
+		fWindow->fPort->GeometryChanged();
 }
 
 void
@@ -310,7 +313,6 @@ BView::SetFont(const BFont* font, uint32 properties)
 		own.SetFace(font->Face());
 	if ((properties & B_FONT_FLAGS) != 0)
 		own.SetFlags(font->Flags());
-	_NotifyStateChanged();
 	if (fRecorder != nullptr) {
 		BFont copy(own);
 		fRecorder->Picture()->vn_Append([copy](BView* v) { v->SetFont(&copy); });
@@ -330,7 +332,6 @@ void
 BView::SetHighColor(rgb_color color)
 {
 	fState->highColor = color;
-	_NotifyStateChanged();
 	if (fRecorder != nullptr)
 		fRecorder->Picture()->vn_Append([color](BView* v) { v->SetHighColor(color); });
 }
@@ -339,7 +340,6 @@ void
 BView::SetLowColor(rgb_color color)
 {
 	fState->lowColor = color;
-	_NotifyStateChanged();
 	if (fRecorder != nullptr)
 		fRecorder->Picture()->vn_Append([color](BView* v) { v->SetLowColor(color); });
 }
@@ -348,7 +348,6 @@ void
 BView::SetDrawingMode(drawing_mode mode)
 {
 	fState->drawingMode = mode;
-	_NotifyStateChanged();
 	if (fRecorder != nullptr)
 		fRecorder->Picture()->vn_Append([mode](BView* v) { v->SetDrawingMode(mode); });
 }
@@ -357,7 +356,6 @@ void
 BView::SetPenSize(float size)
 {
 	fState->penSize = size < 0 ? 0 : size;
-	_NotifyStateChanged();
 	if (fRecorder != nullptr)
 		fRecorder->Picture()->vn_Append([size](BView* v) { v->SetPenSize(size); });
 }
@@ -1050,6 +1048,8 @@ BView::GetClippingRegion(BRegion* region) const
 void
 BView::_NotifyStateChanged()
 {
+	// Only what changes the painter's set-up (origin, clipping) counts:
+	// colours, pen and font are applied by each drawing call.
 	fStateSerial++;
 }
 

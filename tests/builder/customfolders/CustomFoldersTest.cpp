@@ -6,8 +6,8 @@
 
 namespace {
 
-CustomFolder MakeFolder(
-    const char* name, int32 parent, const char* sub, bool replace, bool common = false)
+CustomFolder
+MakeFolder(const char* name, int32 parent, const char* sub, bool replace, bool common = false)
 {
 	CustomFolder folder(name);
 	folder.ParentFolder(directory_which(parent));
@@ -17,7 +17,8 @@ CustomFolder MakeFolder(
 	return folder;
 }
 
-void ExpectFolder(
+void
+ExpectFolder(
     const CustomFolder& folder, const char* name, int32 parent, const char* sub, bool replace)
 {
 	EXPECT_STREQ(folder.Name(), name);
@@ -26,7 +27,8 @@ void ExpectFolder(
 	EXPECT_EQ(folder.Replace(), replace);
 }
 
-BMessage Request(bool add, const char* name, const char* originalName = "", bool common = false)
+BMessage
+Request(bool add, const char* name, const char* originalName = "", bool common = false)
 {
 	BMessage request(CustomFolders::kAddRequest);
 	request.AddBool("add", add);
@@ -39,7 +41,8 @@ BMessage Request(bool add, const char* name, const char* originalName = "", bool
 	return request;
 }
 
-std::vector<std::string> Names(CustomFolders& folders)
+std::vector<std::string>
+Names(CustomFolders& folders)
 {
 	std::vector<std::string> names;
 	for (CustomFolder* folder = folders.First(); folder != NULL; folder = folders.Next())

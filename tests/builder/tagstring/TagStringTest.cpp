@@ -8,7 +8,8 @@
 
 namespace {
 
-BMessage Values()
+BMessage
+Values()
 {
 	BMessage values;
 	values.AddString("VERSION", "2.1");
@@ -24,7 +25,8 @@ BMessage Values()
 	return values;
 }
 
-std::string Parsed(const char* text)
+std::string
+Parsed(const char* text)
 {
 	TagString tags { LibString(text) };
 	tags.Parse(Values());

@@ -9,7 +9,8 @@
 namespace {
 
 // Wednesday, 16 December 2026, 10:20:30 in a zone that is UTC.
-time_t FixedNow()
+time_t
+FixedNow()
 {
 	setenv("TZ", "UTC0", 1);
 	tzset();
@@ -23,7 +24,8 @@ time_t FixedNow()
 	return timegm(&now);
 }
 
-std::string Text(const tm& t)
+std::string
+Text(const tm& t)
 {
 	char buffer[64];
 	snprintf(buffer, sizeof(buffer), "%04d-%02d-%02d %02d:%02d:%02d", t.tm_year + 1900,

@@ -10,7 +10,8 @@ struct Ymd {
 	int32 day, month, year;
 };
 
-void ExpectDate(const LibDate& date, const Ymd& expected)
+void
+ExpectDate(const LibDate& date, const Ymd& expected)
 {
 	EXPECT_EQ(date.GetDay(), expected.day);
 	EXPECT_EQ(date.GetMonth(), expected.month);

@@ -16,7 +16,8 @@ struct Settings {
 	bool pad;
 };
 
-LibLocaleDate Make(const Settings& s)
+LibLocaleDate
+Make(const Settings& s)
 {
 	LibLocaleDate locale;
 	locale.SetFormat(s.pattern);

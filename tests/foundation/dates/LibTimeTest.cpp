@@ -9,7 +9,8 @@
 
 namespace {
 
-void ExpectTime(const LibTime& time, int32 hours, int32 minutes, int32 seconds)
+void
+ExpectTime(const LibTime& time, int32 hours, int32 minutes, int32 seconds)
 {
 	EXPECT_EQ(time.GetHours(), hours);
 	EXPECT_EQ(time.GetMinutes(), minutes);
@@ -17,7 +18,8 @@ void ExpectTime(const LibTime& time, int32 hours, int32 minutes, int32 seconds)
 }
 
 // A fixed zone without daylight saving time, two hours east of UTC.
-void UseZonePlusTwo()
+void
+UseZonePlusTwo()
 {
 	setenv("TZ", "XYZ-2", 1);
 	tzset();

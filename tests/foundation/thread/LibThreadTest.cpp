@@ -18,12 +18,13 @@ namespace {
 // Collects the messages it receives, for the test thread to wait on.
 class Recorder : public BLooper {
 public:
-	Recorder()
-	    : BLooper("recorder")
+	Recorder() :
+	    BLooper("recorder")
 	{
 	}
 
-	void MessageReceived(BMessage* message) override
+	void
+	MessageReceived(BMessage* message) override
 	{
 		std::lock_guard<std::mutex> lock(fLock);
 		fMessages.push_back(*message);
@@ -31,14 +32,16 @@ public:
 	}
 
 	/// Waits (up to ten seconds) until count messages have arrived.
-	bool WaitFor(size_t count)
+	bool
+	WaitFor(size_t count)
 	{
 		std::unique_lock<std::mutex> lock(fLock);
 		return fChanged.wait_for(
 		    lock, std::chrono::seconds(10), [&] { return fMessages.size() >= count; });
 	}
 
-	std::vector<BMessage> Messages()
+	std::vector<BMessage>
+	Messages()
 	{
 		std::lock_guard<std::mutex> lock(fLock);
 		return fMessages;
@@ -52,14 +55,15 @@ private:
 
 class Work : public LibThread {
 public:
-	explicit Work(int32 result, bool progress = false)
-	    : fResult(result)
-	    , fProgress(progress)
+	explicit Work(int32 result, bool progress = false) :
+	    fResult(result),
+	    fProgress(progress)
 	{
 	}
 	~Work() override { Stop(); }
 
-	int32 Action() override
+	int32
+	Action() override
 	{
 		if (fProgress) {
 			BMessage item(kThreadChange);
@@ -81,7 +85,8 @@ private:
 class Sleeper : public LibThread {
 public:
 	~Sleeper() override { Stop(); }
-	int32 Action() override
+	int32
+	Action() override
 	{
 		while (!fRelease) {
 			if (snooze(1000) == B_INTERRUPTED) {
@@ -97,17 +102,23 @@ public:
 
 class ThreadTest : public testing::Test {
 protected:
-	void SetUp() override
+	void
+	SetUp() override
 	{
 		fRecorder = new Recorder;
 		fRecorder->Run();
 	}
-	void TearDown() override
+	void
+	TearDown() override
 	{
 		fRecorder->Lock();
 		fRecorder->Quit();
 	}
-	BMessenger* NewTarget() { return new BMessenger(fRecorder); }
+	BMessenger*
+	NewTarget()
+	{
+		return new BMessenger(fRecorder);
+	}
 
 	Recorder* fRecorder;
 };

@@ -4,7 +4,8 @@
 
 namespace {
 
-xmlTag MakeTag(const char* name, const char* content)
+xmlTag
+MakeTag(const char* name, const char* content)
 {
 	xmlTag tag;
 	tag.SetName(name);

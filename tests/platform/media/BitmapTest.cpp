@@ -104,20 +104,28 @@ TEST(BitmapTest, SetBitsConvertsBetweenColourSpaces)
 	EXPECT_EQ(partial.vn_ColorAt(2, 0).alpha, 0);
 }
 
-TEST(BitmapTest, SystemPaletteMapsEveryEntryToItself)
+TEST(BitmapTest, SystemPaletteEntriesConvertToThemselves)
 {
 	const color_map* map = system_colors();
 	ASSERT_NE(map, nullptr);
 	EXPECT_EQ(map->color_list[0x1b].red, 216);
 	EXPECT_EQ(map->color_list[B_TRANSPARENT_MAGIC_CMAP8].alpha, 0);
+	BBitmap cmap(BRect(0, 0, 0, 0), B_CMAP8);
 	for (int i = 0; i < 255; i++) {
 		rgb_color c = map->color_list[i];
+		cmap.vn_SetColorAt(0, 0, c);
+		EXPECT_TRUE(SameColor(cmap.vn_ColorAt(0, 0), c)) << "entry " << i;
+		// The 15-bit table keeps a colour within its cell.
 		uint8 index = map->index_map[((c.red >> 3) << 10) | ((c.green >> 3) << 5) | (c.blue >> 3)];
-		rgb_color back = map->color_list[index];
-		// 15-bit lookup: the entry found lies within the 5-bit rounding.
-		EXPECT_LE(std::abs(back.red - c.red) + std::abs(back.green - c.green)
-				+ std::abs(back.blue - c.blue), 24)
-			<< "entry " << i;
+		rgb_color cell = map->color_list[index];
+		EXPECT_EQ(cell.red >> 3, c.red >> 3) << "entry " << i;
+		EXPECT_EQ(cell.green >> 3, c.green >> 3) << "entry " << i;
+		EXPECT_EQ(cell.blue >> 3, c.blue >> 3) << "entry " << i;
+	}
+	// Greys the look depends on are palette colours.
+	for (uint8 grey : { 72, 160, 216, 240 }) {
+		uint8 index = map->index_map[((grey >> 3) << 10) | ((grey >> 3) << 5) | (grey >> 3)];
+		EXPECT_EQ(map->color_list[index].red, grey);
 	}
 }
 
@@ -166,7 +174,8 @@ TEST(BitmapTest, DamagedArchivesAreRefused)
 
 	BMessage shortData(good);
 	uint8 few[10] = {};
-	ASSERT_EQ(shortData.ReplaceData("_data", B_RAW_TYPE, few, sizeof(few)), B_OK);
+	ASSERT_EQ(shortData.RemoveName("_data"), B_OK);
+	ASSERT_EQ(shortData.AddData("_data", B_RAW_TYPE, few, sizeof(few)), B_OK);
 	EXPECT_EQ(BBitmap::Instantiate(&shortData), nullptr);
 
 	BMessage hugeFrame(good);
