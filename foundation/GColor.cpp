@@ -20,12 +20,11 @@ Scaled(unsigned char component, double value)
 
 } // namespace
 
-GColor::GColor()
-	:
-	red(255),
-	green(255),
-	blue(255),
-	alpha(255)
+GColor::GColor() :
+    red(255),
+    green(255),
+    blue(255),
+    alpha(255)
 {
 }
 
@@ -35,40 +34,35 @@ GColor::GColor(const int32& packed)
 }
 
 GColor::GColor(const unsigned char& r, const unsigned char& g, const unsigned char& b,
-	const unsigned char& a)
-	:
-	red(r),
-	green(g),
-	blue(b),
-	alpha(a)
+    const unsigned char& a) :
+    red(r),
+    green(g),
+    blue(b),
+    alpha(a)
 {
 }
 
-GColor::GColor(const rgb_color& color)
-	:
-	red(color.red),
-	green(color.green),
-	blue(color.blue),
-	alpha(color.alpha)
+GColor::GColor(const rgb_color& color) :
+    red(color.red),
+    green(color.green),
+    blue(color.blue),
+    alpha(color.alpha)
 {
 }
 
-GColor::GColor(const GColor& other)
-	:
-	red(other.red),
-	green(other.green),
-	blue(other.blue),
-	alpha(other.alpha)
+GColor::GColor(const GColor& other) :
+    red(other.red),
+    green(other.green),
+    blue(other.blue),
+    alpha(other.alpha)
 {
 }
 
-GColor::~GColor()
-{
-}
+GColor::~GColor() { }
 
 void
-GColor::SetTo(const unsigned char& r, const unsigned char& g, const unsigned char& b,
-	const unsigned char& a)
+GColor::SetTo(
+    const unsigned char& r, const unsigned char& g, const unsigned char& b, const unsigned char& a)
 {
 	red = r;
 	green = g;

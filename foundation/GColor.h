@@ -14,13 +14,13 @@ public:
 	/// From the packed form.
 	GColor(const int32& packed);
 	GColor(const unsigned char& r, const unsigned char& g, const unsigned char& b,
-		const unsigned char& a);
+	    const unsigned char& a);
 	GColor(const rgb_color& color);
 	GColor(const GColor& other);
 	virtual ~GColor();
 
 	void SetTo(const unsigned char& r, const unsigned char& g, const unsigned char& b,
-		const unsigned char& a);
+	    const unsigned char& a);
 	GColor& operator=(const rgb_color& color);
 	GColor& operator=(const GColor& other);
 
@@ -51,5 +51,5 @@ public:
 
 /// The system palette's colour nearest to color (draws without dithering on 8-bit screens).
 rgb_color lib_nearest_system_color(const rgb_color& color);
-rgb_color lib_nearest_system_color(unsigned char r, unsigned char g, unsigned char b,
-	unsigned char a);
+rgb_color lib_nearest_system_color(
+    unsigned char r, unsigned char g, unsigned char b, unsigned char a);

@@ -55,16 +55,14 @@ RoundSize(double value)
 
 } // namespace
 
-LibBitmap::LibBitmap(BRect bounds, color_space space, bool acceptsViews, bool needsContiguous)
-	:
-	BBitmap(bounds, space, acceptsViews, needsContiguous)
+LibBitmap::LibBitmap(BRect bounds, color_space space, bool acceptsViews, bool needsContiguous) :
+    BBitmap(bounds, space, acceptsViews, needsContiguous)
 {
 }
 
-LibBitmap::LibBitmap(BRect bounds, const void* bits, color_space space, bool acceptsViews,
-	bool needsContiguous)
-	:
-	BBitmap(bounds, space, acceptsViews, needsContiguous)
+LibBitmap::LibBitmap(
+    BRect bounds, const void* bits, color_space space, bool acceptsViews, bool needsContiguous) :
+    BBitmap(bounds, space, acceptsViews, needsContiguous)
 {
 	if (InitCheck() != B_OK || bits == nullptr)
 		return;
@@ -74,15 +72,12 @@ LibBitmap::LibBitmap(BRect bounds, const void* bits, color_space space, bool acc
 	SetBits(bits, std::min(length, BitsLength()), 0, space);
 }
 
-LibBitmap::LibBitmap(BMessage* archive)
-	:
-	BBitmap(archive)
+LibBitmap::LibBitmap(BMessage* archive) :
+    BBitmap(archive)
 {
 }
 
-LibBitmap::~LibBitmap()
-{
-}
+LibBitmap::~LibBitmap() { }
 
 void
 LibBitmap::_Clear()
@@ -267,7 +262,8 @@ LibBitmap::Thumbnail(BBitmap* source, const int32& size, const bool& dither)
 				int32 v[3];
 				for (int k = 0; k < 3; k++)
 					v[k] = std::clamp(avg[k] + carry[k] + columnError[size_t(c) * 3 + k], 0, 255);
-				uint8 index = map->index_map[((v[0] >> 3) << 10) | ((v[1] >> 3) << 5) | (v[2] >> 3)];
+				uint8 index
+				    = map->index_map[((v[0] >> 3) << 10) | ((v[1] >> 3) << 5) | (v[2] >> 3)];
 				out[c] = index;
 				const rgb_color& chosen = map->color_list[index];
 				int32 palette[3] = { chosen.red, chosen.green, chosen.blue };
@@ -297,13 +293,23 @@ LibBitmapToPicture(BBitmap* source)
 {
 	if (source == nullptr || source->InitCheck() != B_OK)
 		return nullptr;
-	// The picture keeps its own copy of the pixels, so it stays valid after
-	// the source bitmap is gone.
-	std::shared_ptr<BBitmap> pixels(new BBitmap(source));
-	if (pixels->InitCheck() != B_OK)
+	BBitmap offscreen(source->Bounds(), source->ColorSpace(), true);
+	if (offscreen.InitCheck() != B_OK)
+		return nullptr;
+	// The off-screen bitmap owns the view and deletes it with itself.
+	BView* view = new BView(source->Bounds(), "", B_FOLLOW_NONE, B_WILL_DRAW);
+	offscreen.AddChild(view);
+	if (!offscreen.Lock())
 		return nullptr;
 	BPicture* picture = new BPicture;
-	picture->vn_Append([pixels](BView* view) { view->DrawBitmap(pixels.get(), BPoint(0, 0)); });
+	view->BeginPicture(picture);
+	view->DrawBitmap(source, BPoint(0, 0));
+	BPicture* recorded = view->EndPicture();
+	offscreen.Unlock();
+	if (recorded != picture) {
+		delete picture;
+		return nullptr;
+	}
 	return picture;
 }
 

@@ -14,12 +14,12 @@ class BPicture;
 
 class LibBitmap : public BBitmap {
 public:
-	LibBitmap(BRect bounds, color_space space, bool acceptsViews = false,
-		bool needsContiguous = false);
+	LibBitmap(
+	    BRect bounds, color_space space, bool acceptsViews = false, bool needsContiguous = false);
 	/// Copies bits in: rows of one byte per pixel padded to four bytes (8-bit
 	/// icon data), or the whole bitmap for the other colour spaces.
 	LibBitmap(BRect bounds, const void* bits, color_space space, bool acceptsViews = false,
-		bool needsContiguous = false);
+	    bool needsContiguous = false);
 	LibBitmap(BMessage* archive);
 	~LibBitmap() override;
 

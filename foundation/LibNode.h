@@ -41,6 +41,14 @@ public:
 	/// negative error (text unchanged) when there is no such attribute.
 	ssize_t ReadStringAttr(const char* name, LibString& text);
 
+	/// Stores a zip archive (level 9) of the file at path in the attribute
+	/// name, type 'RAWT'; false when path is missing or cannot be archived.
+	bool CompressFile(const char* name, const char* path);
+	/// Writes the attribute name to a file at path, unpacked when unzip is
+	/// true (the archive must hold a file of exactly that name), the raw
+	/// archive otherwise. True and nothing done when there is no such attribute.
+	bool UncompressFile(const char* path, const char* name, bool unzip);
+
 private:
 	bool _Write(const char* name, type_code type, const void* data, size_t size);
 };

@@ -28,14 +28,13 @@ const char* const kBufferSizeField = "buffer_size";
 
 } // namespace
 
-LibSound::LibSound(const char* path, const char* name)
-	:
-	fPlayer(nullptr),
-	fPlayId(-1),
-	fSound(nullptr),
-	fLoaded(false),
-	fFormat(media_raw_audio_format::wildcard),
-	fAllowMultiple(false)
+LibSound::LibSound(const char* path, const char* name) :
+    fPlayer(nullptr),
+    fPlayId(-1),
+    fSound(nullptr),
+    fLoaded(false),
+    fFormat(media_raw_audio_format::wildcard),
+    fAllowMultiple(false)
 {
 	if (path == nullptr)
 		return;
@@ -49,14 +48,13 @@ LibSound::LibSound(const char* path, const char* name)
 	}
 }
 
-LibSound::LibSound(const BMessage& archive, const char* name)
-	:
-	fPlayer(nullptr),
-	fPlayId(-1),
-	fSound(nullptr),
-	fLoaded(false),
-	fFormat(media_raw_audio_format::wildcard),
-	fAllowMultiple(false)
+LibSound::LibSound(const BMessage& archive, const char* name) :
+    fPlayer(nullptr),
+    fPlayId(-1),
+    fSound(nullptr),
+    fLoaded(false),
+    fFormat(media_raw_audio_format::wildcard),
+    fAllowMultiple(false)
 {
 	if (LoadSound(archive)) {
 		fLoaded = true;
@@ -117,11 +115,11 @@ LibSound::LoadSound(const BMessage& archive)
 	float frameRate = 0;
 	int32 channels = 0, format = 0, byteOrder = 0, bufferSize = 0;
 	if (archive.FindData(kDataField, B_ANY_TYPE, &data, &size) != B_OK || size <= 0
-		|| archive.FindFloat(kFrameRateField, &frameRate) != B_OK
-		|| archive.FindInt32(kChannelCountField, &channels) != B_OK
-		|| archive.FindInt32(kFormatField, &format) != B_OK
-		|| archive.FindInt32(kByteOrderField, &byteOrder) != B_OK
-		|| archive.FindInt32(kBufferSizeField, &bufferSize) != B_OK)
+	    || archive.FindFloat(kFrameRateField, &frameRate) != B_OK
+	    || archive.FindInt32(kChannelCountField, &channels) != B_OK
+	    || archive.FindInt32(kFormatField, &format) != B_OK
+	    || archive.FindInt32(kByteOrderField, &byteOrder) != B_OK
+	    || archive.FindInt32(kBufferSizeField, &bufferSize) != B_OK)
 		return false;
 	media_raw_audio_format soundFormat;
 	soundFormat.frame_rate = frameRate;
@@ -152,8 +150,8 @@ LibSound::Archive(BMessage& archive)
 	if (!fLoaded || fSound == nullptr)
 		return B_NO_INIT;
 	const media_raw_audio_format& format = fSound->Format();
-	status_t status = archive.AddData(kDataField, B_ANY_TYPE, fSound->Data(),
-		ssize_t(fSound->Size()), true, 1);
+	status_t status
+	    = archive.AddData(kDataField, B_ANY_TYPE, fSound->Data(), ssize_t(fSound->Size()), true, 1);
 	if (status == B_OK)
 		status = archive.AddFloat(kFrameRateField, format.frame_rate);
 	if (status == B_OK)
@@ -232,7 +230,7 @@ lib_media_sound_files(LibStringList& names)
 		BMimeType mime(type);
 		BMimeType super;
 		if (mime.GetSupertype(&super) != B_OK || super.Type() == nullptr
-			|| strcmp(super.Type(), "audio") != 0)
+		    || strcmp(super.Type(), "audio") != 0)
 			continue;
 		char name[B_FILE_NAME_LENGTH];
 		if (entry.GetName(name) == B_OK)

@@ -325,7 +325,9 @@ BMessage::AddData(const char* name, type_code type, const void* data, ssize_t nu
 	bool isFixedSize, int32 count)
 {
 	(void)count; // Only a capacity hint on the platform; our fields grow as needed.
-	if (numBytes < 0 || (data == nullptr && numBytes > 0) || type == B_ANY_TYPE)
+	// B_ANY_TYPE is a wildcard when finding, but a stored field may carry it
+	// as its type code (archived sounds keep their samples so).
+	if (numBytes < 0 || (data == nullptr && numBytes > 0))
 		return B_BAD_VALUE;
 	if (type == B_MESSAGE_TYPE) {
 		BMessage message;

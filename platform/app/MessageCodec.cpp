@@ -377,7 +377,7 @@ vn_MessageCodec::Read(BMessage* message, const char* bytes, size_t size, int32 d
 		uint32 count = in.U32();
 		bool fixed = (flags & kFixedSizeFlag) != 0;
 		if (nameLength == 0 || nameLength > 255 || (flags & ~kFixedSizeFlag) != 0 || reserved != 0
-			|| count == 0 || count > uint32(INT32_MAX) || type == B_ANY_TYPE)
+			|| count == 0 || count > uint32(INT32_MAX))
 			return B_BAD_DATA;
 		uint32 itemSize = 0;
 		if (fixed) {

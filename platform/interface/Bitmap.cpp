@@ -86,7 +86,7 @@ ReadPixel(const uint8* row, int32 x, color_space space)
 		case B_RGB16: {
 			uint32 v = row[x * 2] | (row[x * 2 + 1] << 8);
 			c = make_color(Expand5(v >> 11), uint8(((v >> 5) & 63) << 2 | ((v >> 9) & 3)),
-				Expand5(v & 31), 255);
+			    Expand5(v & 31), 255);
 			break;
 		}
 		case B_RGB15:
@@ -210,8 +210,8 @@ WritePixel(uint8* row, int32 x, color_space space, rgb_color c)
 // Fills freshly made pixels: transparent where the space can say so, else
 // white with B_BITMAP_CLEAR_TO_WHITE, else black.
 void
-ClearPixels(uint8* bits, int32 length, int32 width, int32 height, int32 bpr, color_space space,
-	bool white)
+ClearPixels(
+    uint8* bits, int32 length, int32 width, int32 height, int32 bpr, color_space space, bool white)
 {
 	rgb_color fill = white ? make_color(255, 255, 255) : make_color(0x77, 0x74, 0x77, 0);
 	switch (space) {
@@ -241,7 +241,7 @@ ClearPixels(uint8* bits, int32 length, int32 width, int32 height, int32 bpr, col
 BBitmap::BBitmap(BRect bounds, color_space space, bool acceptsViews, bool needsContiguous)
 {
 	uint32 flags = (acceptsViews ? B_BITMAP_ACCEPTS_VIEWS : 0)
-		| (needsContiguous ? B_BITMAP_IS_CONTIGUOUS : 0);
+	    | (needsContiguous ? B_BITMAP_IS_CONTIGUOUS : 0);
 	_Init(bounds, space, flags, -1);
 }
 
@@ -253,7 +253,7 @@ BBitmap::BBitmap(BRect bounds, uint32 flags, color_space space, int32 bytesPerRo
 BBitmap::BBitmap(const BBitmap* source, bool acceptsViews, bool needsContiguous)
 {
 	uint32 flags = (acceptsViews ? B_BITMAP_ACCEPTS_VIEWS : 0)
-		| (needsContiguous ? B_BITMAP_IS_CONTIGUOUS : 0);
+	    | (needsContiguous ? B_BITMAP_IS_CONTIGUOUS : 0);
 	if (source == nullptr || source->InitCheck() != B_OK) {
 		_Init(BRect(), B_NO_COLOR_SPACE, 0, -1);
 		fStatus = B_BAD_VALUE;
@@ -270,7 +270,7 @@ BBitmap::BBitmap(BMessage* archive)
 	int32 space = 0;
 	int32 flags = 0;
 	if (archive == nullptr || archive->FindRect(kFrameField, &frame) != B_OK
-		|| archive->FindInt32(kSpaceField, &space) != B_OK) {
+	    || archive->FindInt32(kSpaceField, &space) != B_OK) {
 		_Init(BRect(), B_NO_COLOR_SPACE, 0, -1);
 		fStatus = B_BAD_VALUE;
 		return;
@@ -324,14 +324,14 @@ BBitmap::_Init(BRect bounds, color_space space, uint32 flags, int32 bytesPerRow)
 	fLockCount = 0;
 
 	if (!bounds.IsValid() || !std::isfinite(bounds.left) || !std::isfinite(bounds.right)
-		|| !std::isfinite(bounds.top) || !std::isfinite(bounds.bottom)) {
+	    || !std::isfinite(bounds.top) || !std::isfinite(bounds.bottom)) {
 		fStatus = B_BAD_VALUE;
 		return;
 	}
 	double width = std::floor(double(bounds.right) - bounds.left + 0.5) + 1;
 	double height = std::floor(double(bounds.bottom) - bounds.top + 0.5) + 1;
 	if (BitsPerPixel(space) == 0 || width < 1 || height < 1 || width > kMaxDimension
-		|| height > kMaxDimension) {
+	    || height > kMaxDimension) {
 		fStatus = B_BAD_VALUE;
 		return;
 	}
@@ -351,7 +351,7 @@ BBitmap::_Init(BRect bounds, color_space space, uint32 flags, int32 bytesPerRow)
 	}
 	fLength = int32(length);
 	ClearPixels(fBits, fLength, fWidth, fHeight, fBytesPerRow, fSpace,
-		(flags & B_BITMAP_CLEAR_TO_WHITE) != 0);
+	    (flags & B_BITMAP_CLEAR_TO_WHITE) != 0);
 	fStatus = B_OK;
 
 	if ((flags & B_BITMAP_ACCEPTS_VIEWS) != 0 && sHaveHooks && sHooks.create != nullptr)
@@ -465,20 +465,19 @@ BBitmap::SetBits(const void* data, int32 length, int32 offset, color_space color
 }
 
 status_t
-BBitmap::ImportBits(const void* data, int32 length, int32 bpr, int32 offset,
-	color_space colorSpace)
+BBitmap::ImportBits(const void* data, int32 length, int32 bpr, int32 offset, color_space colorSpace)
 {
 	if (fStatus != B_OK)
 		return fStatus;
 	int32 sourceBits = BitsPerPixel(colorSpace);
 	if (data == nullptr || length <= 0 || offset < 0 || offset >= fLength || sourceBits == 0
-		|| bpr < RowBytes(colorSpace, 1))
+	    || bpr < RowBytes(colorSpace, 1))
 		return B_BAD_VALUE;
 	_EnsureSynced();
 	// The offset names a pixel of this bitmap; the source starts there too.
 	int32 ownBits = BitsPerPixel(fSpace);
-	int64 startPixel = (int64(offset / fBytesPerRow) * fWidth)
-		+ (int64(offset % fBytesPerRow) * 8) / ownBits;
+	int64 startPixel
+	    = (int64(offset / fBytesPerRow) * fWidth) + (int64(offset % fBytesPerRow) * 8) / ownBits;
 	const uint8* source = static_cast<const uint8*>(data);
 	int64 total = int64(fWidth) * fHeight;
 	for (int64 i = startPixel, n = 0; i < total; i++, n++) {
@@ -490,8 +489,6 @@ BBitmap::ImportBits(const void* data, int32 length, int32 bpr, int32 offset,
 			break;
 		int32 x = int32(i % fWidth);
 		int32 y = int32(i / fWidth);
-		if (x >= fWidth)
-			continue;
 		rgb_color c = ReadPixel(source + rowStart, int32(sx), colorSpace);
 		WritePixel(fBits + int64(y) * fBytesPerRow, x, fSpace, c);
 	}
@@ -503,7 +500,8 @@ BBitmap::ImportBits(const BBitmap* source)
 {
 	if (source == nullptr || source->InitCheck() != B_OK || fStatus != B_OK)
 		return B_BAD_VALUE;
-	if (source->fSpace == fSpace && source->fWidth == fWidth && source->fBytesPerRow == fBytesPerRow) {
+	if (source->fSpace == fSpace && source->fWidth == fWidth
+	    && source->fBytesPerRow == fBytesPerRow) {
 		memcpy(Bits(), source->Bits(), std::min(fLength, source->fLength));
 		return B_OK;
 	}
@@ -514,7 +512,7 @@ BBitmap::ImportBits(const BBitmap* source)
 	for (int32 y = 0; y < height; y++) {
 		for (int32 x = 0; x < width; x++) {
 			WritePixel(fBits + y * fBytesPerRow, x, fSpace,
-				ReadPixel(bits + y * source->fBytesPerRow, x, source->fSpace));
+			    ReadPixel(bits + y * source->fBytesPerRow, x, source->fSpace));
 		}
 	}
 	return B_OK;

@@ -30,8 +30,8 @@ enum {
 
 class BBitmap {
 public:
-	BBitmap(BRect bounds, color_space space, bool acceptsViews = false,
-		bool needsContiguous = false);
+	BBitmap(
+	    BRect bounds, color_space space, bool acceptsViews = false, bool needsContiguous = false);
 	BBitmap(BRect bounds, uint32 flags, color_space space, int32 bytesPerRow = -1);
 	/// Copies another bitmap's pixels (not its views).
 	BBitmap(const BBitmap* source, bool acceptsViews = false, bool needsContiguous = false);
@@ -64,8 +64,8 @@ public:
 	/// Copies (and converts) another bitmap's pixels, as far as both reach.
 	status_t ImportBits(const BBitmap* source);
 	/// Copies length bytes of rows of bpr bytes in colorSpace.
-	status_t ImportBits(const void* data, int32 length, int32 bpr, int32 offset,
-		color_space colorSpace);
+	status_t ImportBits(
+	    const void* data, int32 length, int32 bpr, int32 offset, color_space colorSpace);
 
 	// Views drawing into the bitmap (only with acceptsViews).
 	void AddChild(BView* view);
@@ -97,7 +97,11 @@ public:
 	};
 	static void vn_SetViewHooks(const ViewHooks& hooks);
 	/// The off-screen port of a bitmap that accepts views (NULL otherwise).
-	void* vn_Port() const { return fPort; }
+	void*
+	vn_Port() const
+	{
+		return fPort;
+	}
 
 	/// The colour of one pixel (any colour space; transparent magic values give alpha 0).
 	rgb_color vn_ColorAt(int32 x, int32 y) const;

@@ -32,7 +32,11 @@ public:
 	BCursor(const BCursor& other);
 	~BCursor();
 
-	BCursorID vn_Id() const { return fId; }
+	BCursorID
+	vn_Id() const
+	{
+		return fId;
+	}
 
 private:
 	BCursorID fId;

@@ -77,7 +77,7 @@ Truncate(const BFont& font, const std::string& text, uint32 mode, float width)
 			size_t firstSlash = text.find('/', 1);
 			size_t lastSlash = text.rfind('/');
 			if (firstSlash != std::string::npos && lastSlash != std::string::npos
-				&& lastSlash > firstSlash) {
+			    && lastSlash > firstSlash) {
 				std::string s = text.substr(0, firstSlash + 1) + kEllipsis + text.substr(lastSlash);
 				if (fits(s)) {
 					// Put folders back from the end while they fit.
@@ -87,7 +87,7 @@ Truncate(const BFont& font, const std::string& text, uint32 mode, float width)
 						if (prev == std::string::npos || prev <= firstSlash)
 							break;
 						std::string longer
-							= text.substr(0, firstSlash + 1) + kEllipsis + text.substr(prev);
+						    = text.substr(0, firstSlash + 1) + kEllipsis + text.substr(prev);
 						if (!fits(longer))
 							break;
 						s = longer;
@@ -129,15 +129,14 @@ const BFont* be_plain_font = &sPlainFont;
 const BFont* be_bold_font = &sBoldFont;
 const BFont* be_fixed_font = &sFixedFont;
 
-BFont::BFont()
-	:
-	fSize(10),
-	fShear(90),
-	fRotation(0),
-	fFace(B_REGULAR_FACE),
-	fSpacing(B_CHAR_SPACING),
-	fEncoding(0),
-	fFlags(0)
+BFont::BFont() :
+    fSize(10),
+    fShear(90),
+    fRotation(0),
+    fFace(B_REGULAR_FACE),
+    fSpacing(B_CHAR_SPACING),
+    fEncoding(0),
+    fFlags(0)
 {
 	CopyName(fFamily, "DejaVu Sans");
 	CopyName(fStyle, "Book");
@@ -150,9 +149,8 @@ BFont::BFont(const BFont& font)
 	*this = font;
 }
 
-BFont::BFont(const BFont* font)
-	:
-	BFont()
+BFont::BFont(const BFont* font) :
+    BFont()
 {
 	if (font != nullptr)
 		*this = *font;
@@ -179,8 +177,8 @@ bool
 BFont::operator==(const BFont& font) const
 {
 	return strcmp(fFamily, font.fFamily) == 0 && strcmp(fStyle, font.fStyle) == 0
-		&& fSize == font.fSize && fShear == font.fShear && fRotation == font.fRotation
-		&& fFace == font.fFace && fSpacing == font.fSpacing && fFlags == font.fFlags;
+	    && fSize == font.fSize && fShear == font.fShear && fRotation == font.fRotation
+	    && fFace == font.fFace && fSpacing == font.fSpacing && fFlags == font.fFlags;
 }
 
 bool
@@ -199,7 +197,7 @@ BFont::SetFamilyAndStyle(const font_family family, const font_style style)
 		std::string s(fStyle);
 		bool bold = s.find("Bold") != std::string::npos;
 		bool italic
-			= s.find("Italic") != std::string::npos || s.find("Oblique") != std::string::npos;
+		    = s.find("Italic") != std::string::npos || s.find("Oblique") != std::string::npos;
 		fFace = (bold ? B_BOLD_FACE : 0) | (italic ? B_ITALIC_FACE : 0);
 		if (fFace == 0)
 			fFace = B_REGULAR_FACE;
@@ -351,7 +349,7 @@ bool
 BFont::IsFixed() const
 {
 	return strstr(fFamily, "Mono") != nullptr || strstr(fFamily, "Courier") != nullptr
-		|| fSpacing == B_FIXED_SPACING;
+	    || fSpacing == B_FIXED_SPACING;
 }
 
 float
@@ -364,7 +362,7 @@ BFont::StringWidth(const char* string) const
 
 void
 BFont::GetStringWidths(const char* stringArray[], const int32 lengthArray[], int32 numStrings,
-	float widthArray[]) const
+    float widthArray[]) const
 {
 	for (int32 i = 0; i < numStrings; i++)
 		widthArray[i] = StringWidth(stringArray[i], lengthArray[i]);
@@ -372,7 +370,7 @@ BFont::GetStringWidths(const char* stringArray[], const int32 lengthArray[], int
 
 void
 BFont::GetTruncatedStrings(const char* stringArray[], int32 numStrings, uint32 mode, float width,
-	char* resultArray[]) const
+    char* resultArray[]) const
 {
 	for (int32 i = 0; i < numStrings; i++) {
 		if (resultArray[i] == nullptr)
@@ -383,6 +381,13 @@ BFont::GetTruncatedStrings(const char* stringArray[], int32 numStrings, uint32 m
 		// the caller's buffer of length + 3 bytes always holds the result.
 		memcpy(resultArray[i], out.c_str(), out.size() + 1);
 	}
+}
+
+void
+BFont::TruncateString(std::string* inOut, uint32 mode, float width) const
+{
+	if (inOut != nullptr)
+		*inOut = Truncate(*this, *inOut, mode, width);
 }
 
 void
@@ -404,8 +409,7 @@ BFont::GetEscapements(const char charArray[], int32 numChars, float escapementAr
 void
 BFont::PrintToStream() const
 {
-	printf("BFont(family: %s, style: %s, size: %.1f, face: 0x%x)\n", fFamily, fStyle, fSize,
-		fFace);
+	printf("BFont(family: %s, style: %s, size: %.1f, face: 0x%x)\n", fFamily, fStyle, fSize, fFace);
 }
 
 const char*

@@ -6,6 +6,8 @@
 // than their nominal size (see Font.cpp) so that layouts made for the
 // classic font widths show their texts whole. Metrics need no window.
 
+#include <string>
+
 #include <SupportDefs.h>
 
 typedef char font_family[64];
@@ -74,8 +76,6 @@ enum font_direction {
 	B_FONT_RIGHT_TO_LEFT = 1,
 };
 
-class BString;
-
 class BFont {
 public:
 	BFont();
@@ -111,16 +111,14 @@ public:
 	float StringWidth(const char* string) const;
 	float StringWidth(const char* string, int32 length) const;
 	void GetStringWidths(const char* stringArray[], const int32 lengthArray[], int32 numStrings,
-		float widthArray[]) const;
+	    float widthArray[]) const;
 	void GetHeight(font_height* height) const;
 	/// Writes each string shortened with "…" to fit width (in pixels) into
 	/// resultArray[i], which must hold the string's length + 3 bytes.
-	void GetTruncatedStrings(const char* stringArray[], int32 numStrings, uint32 mode,
-		float width, char* resultArray[]) const;
-	void GetTruncatedStrings(const char* stringArray[], int32 numStrings, uint32 mode,
-		float width, BString resultArray[]) const;
-	/// Shortens inOut in place to fit width.
-	void TruncateString(BString* inOut, uint32 mode, float width) const;
+	void GetTruncatedStrings(const char* stringArray[], int32 numStrings, uint32 mode, float width,
+	    char* resultArray[]) const;
+	/// Shortens a string in place to fit width (in pixels).
+	void TruncateString(std::string* inOut, uint32 mode, float width) const;
 	void GetEscapements(const char charArray[], int32 numChars, float escapementArray[]) const;
 	void PrintToStream() const;
 
@@ -151,5 +149,4 @@ extern const BFont* be_fixed_font;
 int32 count_font_families();
 status_t get_font_family(int32 index, font_family* name, uint32* flags = nullptr);
 int32 count_font_styles(font_family name);
-status_t get_font_style(font_family family, int32 index, font_style* name,
-	uint32* flags = nullptr);
+status_t get_font_style(font_family family, int32 index, font_style* name, uint32* flags = nullptr);

@@ -11,7 +11,8 @@ struct rgb_color {
 	uint8 blue;
 	uint8 alpha;
 
-	rgb_color& set_to(uint8 r, uint8 g, uint8 b, uint8 a = 255)
+	rgb_color&
+	set_to(uint8 r, uint8 g, uint8 b, uint8 a = 255)
 	{
 		red = r;
 		green = g;
@@ -19,12 +20,17 @@ struct rgb_color {
 		alpha = a;
 		return *this;
 	}
-	bool operator==(const rgb_color& other) const
+	bool
+	operator==(const rgb_color& other) const
 	{
 		return red == other.red && green == other.green && blue == other.blue
-			&& alpha == other.alpha;
+		    && alpha == other.alpha;
 	}
-	bool operator!=(const rgb_color& other) const { return !(*this == other); }
+	bool
+	operator!=(const rgb_color& other) const
+	{
+		return !(*this == other);
+	}
 };
 
 /// Builds an rgb_color.
@@ -112,7 +118,8 @@ enum alpha_function {
 /// An 8 x 8 pattern: a set bit draws the high colour, a clear bit the low colour.
 struct pattern {
 	uint8 data[8];
-	bool operator==(const pattern& other) const
+	bool
+	operator==(const pattern& other) const
 	{
 		for (int i = 0; i < 8; i++) {
 			if (data[i] != other.data[i])
@@ -120,7 +127,11 @@ struct pattern {
 		}
 		return true;
 	}
-	bool operator!=(const pattern& other) const { return !(*this == other); }
+	bool
+	operator!=(const pattern& other) const
+	{
+		return !(*this == other);
+	}
 };
 
 inline constexpr pattern B_SOLID_HIGH = { { 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff } };

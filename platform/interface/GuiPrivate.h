@@ -23,6 +23,8 @@ enum {
 
 /// Makes programs that use windows run their loop on the display's events.
 void InstallQtEventLoop();
+/// Lets bitmaps that accept views draw through an off-screen window.
+void InstallBitmapViewHooks();
 /// Makes sure the display connection exists (GUI thread); false without a display.
 bool EnsureDisplay();
 

@@ -12,7 +12,8 @@ BInvoker::BInvoker()
 	fReplyTo(nullptr),
 	fTimeout(B_INFINITE_TIMEOUT),
 	fNotifyKind(B_CONTROL_INVOKED),
-	fNotifying(false)
+	fNotifying(false),
+	fTargetIsLooper(false)
 {
 }
 
@@ -62,6 +63,7 @@ BInvoker::Command() const
 status_t
 BInvoker::SetTarget(const BHandler* handler, const BLooper* looper)
 {
+	fTargetIsLooper = false;
 	if (handler == nullptr && looper == nullptr) {
 		fMessenger = BMessenger();
 		return B_OK;
@@ -73,6 +75,9 @@ BInvoker::SetTarget(const BHandler* handler, const BLooper* looper)
 		return result;
 	}
 	fMessenger = messenger;
+	// A messenger names a looper targeted as a handler like its preferred
+	// handler; Target() still reports the looper itself.
+	fTargetIsLooper = handler != nullptr && handler == handler->Looper();
 	return B_OK;
 }
 
@@ -80,6 +85,7 @@ status_t
 BInvoker::SetTarget(BMessenger messenger)
 {
 	fMessenger = messenger;
+	fTargetIsLooper = false;
 	return B_OK;
 }
 
@@ -96,6 +102,8 @@ BInvoker::Target(BLooper** looper) const
 	BHandler* handler = fMessenger.IsValid() ? fMessenger.Target(&targetLooper) : nullptr;
 	if (looper != nullptr)
 		*looper = targetLooper;
+	if (handler == nullptr && fTargetIsLooper)
+		handler = targetLooper;
 	return handler;
 }
 

@@ -67,4 +67,6 @@ private:
 	bigtime_t fTimeout;
 	uint32 fNotifyKind;
 	bool fNotifying;
+	/// Whether the target was given as a looper itself (see Target()).
+	bool fTargetIsLooper;
 };

@@ -2,15 +2,13 @@
 
 #include <View.h>
 
-BPicture::BPicture()
-	:
-	fOps(std::make_shared<std::vector<Operation>>())
+BPicture::BPicture() :
+    fOps(std::make_shared<std::vector<Operation>>())
 {
 }
 
-BPicture::BPicture(const BPicture& other)
-	:
-	fOps(std::make_shared<std::vector<Operation>>(*other.fOps))
+BPicture::BPicture(const BPicture& other) :
+    fOps(std::make_shared<std::vector<Operation>>(*other.fOps))
 {
 }
 

@@ -38,14 +38,21 @@ namespace vn_gui {
 /// What a view records into while a picture is open.
 class PictureRecorder {
 public:
-	PictureRecorder(BPicture* picture, PictureRecorder* previous)
-		:
-		fPicture(picture),
-		fPrevious(previous)
+	PictureRecorder(BPicture* picture, PictureRecorder* previous) :
+	    fPicture(picture),
+	    fPrevious(previous)
 	{
 	}
-	BPicture* Picture() const { return fPicture; }
-	PictureRecorder* Previous() const { return fPrevious; }
+	BPicture*
+	Picture() const
+	{
+		return fPicture;
+	}
+	PictureRecorder*
+	Previous() const
+	{
+		return fPrevious;
+	}
 
 private:
 	BPicture* fPicture;

@@ -19,8 +19,7 @@ BPolygon::BPolygon(const BPolygon* other)
 
 BPolygon::~BPolygon() = default;
 
-BPolygon&
-BPolygon::operator=(const BPolygon& other) = default;
+BPolygon& BPolygon::operator=(const BPolygon& other) = default;
 
 void
 BPolygon::AddPoints(const BPoint* points, int32 count)

@@ -20,7 +20,11 @@ public:
 	BRect Frame() const;
 	/// Scales and moves the points so that Frame() becomes rect.
 	void MapTo(BRect source, BRect destination);
-	const BPoint* Points() const { return fPoints.data(); }
+	const BPoint*
+	Points() const
+	{
+		return fPoints.data();
+	}
 	void PrintToStream() const;
 
 private:

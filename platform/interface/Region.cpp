@@ -15,8 +15,7 @@ BRegion::BRegion(BRect rect)
 
 BRegion::~BRegion() = default;
 
-BRegion&
-BRegion::operator=(const BRegion& other) = default;
+BRegion& BRegion::operator=(const BRegion& other) = default;
 
 bool
 BRegion::operator==(const BRegion& other) const
@@ -32,8 +31,8 @@ BRegion::operator==(const BRegion& other) const
 BRect
 BRegion::_Round(BRect rect)
 {
-	return BRect(std::floor(rect.left), std::floor(rect.top), std::ceil(rect.right),
-		std::ceil(rect.bottom));
+	return BRect(
+	    std::floor(rect.left), std::floor(rect.top), std::ceil(rect.right), std::ceil(rect.bottom));
 }
 
 void

@@ -24,7 +24,8 @@ BuildMap()
 	for (int r = 0; r < 6; r++) {
 		for (int g = 0; g < 6; g++) {
 			for (int b = 0; b < 6; b++)
-				sMap.color_list[32 + r * 36 + g * 6 + b] = make_color(kLevels[r], kLevels[g], kLevels[b]);
+				sMap.color_list[32 + r * 36 + g * 6 + b]
+				    = make_color(kLevels[r], kLevels[g], kLevels[b]);
 		}
 	}
 	sMap.color_list[248] = make_color(0, 0, 229);

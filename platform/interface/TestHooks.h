@@ -76,15 +76,15 @@ bool WaitUntil(const std::function<bool()>& condition, bigtime_t timeout = 50000
 
 /// Presses and releases a button at point; clicks = 2 makes a double click.
 bool Click(BWindow* window, const char* viewName, BPoint point, int32 clicks = 1,
-	uint32 modifiers = 0, uint32 buttons = 1);
+    uint32 modifiers = 0, uint32 buttons = 1);
 bool MouseDown(BWindow* window, const char* viewName, BPoint point, int32 clicks = 1,
-	uint32 modifiers = 0, uint32 buttons = 1);
+    uint32 modifiers = 0, uint32 buttons = 1);
 bool MouseUp(BWindow* window, const char* viewName, BPoint point, uint32 modifiers = 0);
 /// Moves the pointer over point (transits arrive as the pointer enters and leaves views).
 bool MouseMove(BWindow* window, const char* viewName, BPoint point, uint32 modifiers = 0);
 /// Presses at from, moves in steps to to (in the same view's coordinates) and releases.
 bool Drag(BWindow* window, const char* viewName, BPoint from, BPoint to, int32 steps = 8,
-	uint32 modifiers = 0);
+    uint32 modifiers = 0);
 /// Moves the pointer out of every window.
 bool MouseLeave(BWindow* window);
 
@@ -93,8 +93,7 @@ bool MouseLeave(BWindow* window);
 /// Types UTF-8 text into the focus view of window (or into the named view,
 /// which gets the focus first when it does not have it).
 bool TypeText(BWindow* window, const char* text, const char* viewName = nullptr);
-bool TypeKey(BWindow* window, SpecialKey key, uint32 modifiers = 0,
-	const char* viewName = nullptr);
+bool TypeKey(BWindow* window, SpecialKey key, uint32 modifiers = 0, const char* viewName = nullptr);
 /// Presses the command key (Ctrl) with key plus the extra modifiers.
 bool PressShortcut(BWindow* window, char key, uint32 modifiers = 0);
 
@@ -113,8 +112,8 @@ bool GetPixel(BWindow* window, BPoint point, uint8* red, uint8* green, uint8* bl
 // Drag and drop from other programs.
 
 /// Drops files (absolute paths) on a view, as a file manager does.
-bool DropFiles(BWindow* window, const char* viewName, BPoint point,
-	const std::vector<std::string>& paths);
+bool DropFiles(
+    BWindow* window, const char* viewName, BPoint point, const std::vector<std::string>& paths);
 
 // Extension points for the kits above: alerts, menus and file panels
 // register here; tests use the functions below. Each registered function
@@ -145,6 +144,12 @@ struct Hooks {
 	std::function<bool(const std::string& folder, const std::string& name)> chooseInSavePanel;
 	/// Cancels the open file panel.
 	std::function<bool()> cancelPanel;
+	/// The names the most recently shown file panel lists in its folder.
+	std::function<std::vector<std::string>()> panelEntries;
+	/// Why the last choice made through the panel hooks was refused ("" when it was not).
+	std::function<std::string()> panelRefusal;
+	/// Saves the most recently shown file panel (menu bar and dialog) as a PNG.
+	std::function<bool(const char* path)> savePanelImage;
 };
 
 /// The hooks the kits have registered (fill in the members you provide).
@@ -156,5 +161,31 @@ std::vector<AlertRecord> Alerts();
 bool ChooseMenuItem(BWindow* window, const std::vector<std::string>& path);
 bool ChooseInOpenPanel(const std::vector<std::string>& paths);
 bool ChooseInSavePanel(const std::string& folder, const std::string& name);
+bool CancelPanel();
+std::vector<std::string> PanelEntries();
+std::string PanelRefusal();
+bool SavePanelImage(const char* path);
+
+
+// Menus and alerts (defined by the menu kit). A synchronous alert or pop-up
+// that shows with no answer queued waits VARNOOK_TEST_ANSWER_TIMEOUT seconds
+// (default 10) on the offscreen display, then stops the run with a message.
+
+/// Forgets the alerts recorded so far.
+void ClearAlerts();
+/// Presses button buttonIndex of the alert on screen (the last one shown,
+/// e.g. by Go(invoker)); false when none is shown or the index is bad.
+bool AnswerShownAlert(int32 buttonIndex);
+/// The alert on screen (the last one shown), or NULL.
+BWindow* ShownAlert();
+/// Queues the item (label path) the next pop-up menu's Go() returns; empty: cancelled.
+void AnswerNextPopUp(const std::vector<std::string>& path);
+/// Chooses by label path in the open menus (from the outermost), as a click
+/// does; false (and a note on stderr) when none is open, or the item is
+/// missing or disabled.
+bool ChooseInOpenMenu(const std::vector<std::string>& path);
+/// Chooses by label path in the menu of the named menu field, as a person does.
+bool ChooseInMenuField(BWindow* window, const char* fieldName,
+	const std::vector<std::string>& path);
 
 } // namespace vn_test

@@ -64,7 +64,8 @@ DrawBuiltInIcon(const char* mimeType, BBitmap* icon, icon_size which)
 	rgb_color outline = make_color(64, 64, 64);
 	Fill(icon, 0, 0, s - 1, s - 1, clear);
 	bool folder = mimeType != nullptr
-		&& (strcmp(mimeType, B_DIRECTORY_MIME_TYPE) == 0 || strcmp(mimeType, B_VOLUME_MIME_TYPE) == 0);
+	    && (strcmp(mimeType, B_DIRECTORY_MIME_TYPE) == 0
+	        || strcmp(mimeType, B_VOLUME_MIME_TYPE) == 0);
 	if (folder) {
 		rgb_color body = make_color(255, 203, 0);
 		Fill(icon, 1 * u, 2 * u, 6 * u, 4 * u - 1, outline);

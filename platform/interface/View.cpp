@@ -38,27 +38,26 @@ EdgeMove(uint32 rule, float delta, bool isLeadingEdgeRule)
 
 } // namespace
 
-BView::BView(BRect frame, const char* name, uint32 resizingMode, uint32 flags)
-	:
-	BHandler(name),
-	fWindow(nullptr),
-	fParent(nullptr),
-	fFrame(std::round(frame.left), std::round(frame.top), std::round(frame.right),
-		std::round(frame.bottom)),
-	fBoundsOrigin(0, 0),
-	fResizingMode(resizingMode),
-	fFlags(flags),
-	fHiddenCount(0),
-	fViewColor(make_color(255, 255, 255)),
-	fState(new vn_gui::ViewState),
-	fEventMask(0),
-	fEventOptions(0),
-	fHorizontalBar(nullptr),
-	fVerticalBar(nullptr),
-	fRecorder(nullptr),
-	fLineArray(nullptr),
-	fCursor(nullptr),
-	fStateSerial(1)
+BView::BView(BRect frame, const char* name, uint32 resizingMode, uint32 flags) :
+    BHandler(name),
+    fWindow(nullptr),
+    fParent(nullptr),
+    fFrame(std::round(frame.left), std::round(frame.top), std::round(frame.right),
+        std::round(frame.bottom)),
+    fBoundsOrigin(0, 0),
+    fResizingMode(resizingMode),
+    fFlags(flags),
+    fHiddenCount(0),
+    fViewColor(make_color(255, 255, 255)),
+    fState(new vn_gui::ViewState),
+    fEventMask(0),
+    fEventOptions(0),
+    fHorizontalBar(nullptr),
+    fVerticalBar(nullptr),
+    fRecorder(nullptr),
+    fLineArray(nullptr),
+    fCursor(nullptr),
+    fStateSerial(1)
 {
 	fState->font = *be_plain_font;
 }
@@ -247,14 +246,11 @@ BView::Hide()
 {
 	if (fHiddenCount == 0 && fWindow != nullptr) {
 		_InvalidateInWindow(vn_FrameInWindow());
-		if (fWindow->fFocus != nullptr
-			&& (fWindow->fFocus == this || fWindow->fFocus->IsHidden(this) == false)) {
-			// The focus does not stay in a hidden view.
-			for (BView* v = fWindow->fFocus; v != nullptr; v = v->fParent) {
-				if (v == this) {
-					fWindow->fFocus->MakeFocus(false);
-					break;
-				}
+		// The focus does not stay in a hidden view.
+		for (BView* v = fWindow->fFocus; v != nullptr; v = v->fParent) {
+			if (v == this) {
+				fWindow->fFocus->MakeFocus(false);
+				break;
 			}
 		}
 	}
@@ -365,8 +361,7 @@ BView::SetPenSize(float size)
 void
 BView::AddChild(BView* child, BView* before)
 {
-	if (child == nullptr || child == this || child->fParent != nullptr
-		|| child->fWindow != nullptr)
+	if (child == nullptr || child == this || child->fParent != nullptr || child->fWindow != nullptr)
 		return;
 	auto at = std::find(fChildren.begin(), fChildren.end(), before);
 	fChildren.insert(before != nullptr ? at : fChildren.end(), child);
@@ -519,7 +514,7 @@ BRect
 BView::Bounds() const
 {
 	return BRect(fBoundsOrigin.x, fBoundsOrigin.y, fBoundsOrigin.x + fFrame.Width(),
-		fBoundsOrigin.y + fFrame.Height());
+	    fBoundsOrigin.y + fFrame.Height());
 }
 
 void
@@ -869,7 +864,7 @@ BView::SetViewCursor(const BCursor* cursor, bool)
 {
 	fCursor = cursor;
 	if (fWindow != nullptr)
-		fWindow->fPort->CursorChanged(this);
+		fWindow->fPort->CursorChanged(fWindow->fMouseOver);
 }
 
 void
@@ -1105,11 +1100,9 @@ BView::_DrawTree(BRect windowUpdate)
 			if (fViewColor != B_TRANSPARENT_COLOR)
 				fWindow->fPort->EraseTo(fViewColor);
 			if ((fFlags & B_WILL_DRAW) != 0) {
-				vn_gui::ViewState saved(*fState);
 				fWindow->fPort->SetDrawingInUpdate(this, true);
 				Draw(local);
 				fWindow->fPort->SetDrawingInUpdate(this, false);
-				(void)saved;
 			}
 		}
 	}

@@ -73,14 +73,30 @@ public:
 	virtual void Show();
 	virtual void Hide();
 	virtual void ScrollTo(BPoint where);
-	void ScrollTo(float x, float y) { ScrollTo(BPoint(x, y)); }
+	void
+	ScrollTo(float x, float y)
+	{
+		ScrollTo(BPoint(x, y));
+	}
 	virtual void SetFont(const BFont* font, uint32 properties = B_FONT_ALL);
 	virtual void SetViewColor(rgb_color color);
-	void SetViewColor(uint8 r, uint8 g, uint8 b, uint8 a = 255) { SetViewColor(make_color(r, g, b, a)); }
+	void
+	SetViewColor(uint8 r, uint8 g, uint8 b, uint8 a = 255)
+	{
+		SetViewColor(make_color(r, g, b, a));
+	}
 	virtual void SetHighColor(rgb_color color);
-	void SetHighColor(uint8 r, uint8 g, uint8 b, uint8 a = 255) { SetHighColor(make_color(r, g, b, a)); }
+	void
+	SetHighColor(uint8 r, uint8 g, uint8 b, uint8 a = 255)
+	{
+		SetHighColor(make_color(r, g, b, a));
+	}
 	virtual void SetLowColor(rgb_color color);
-	void SetLowColor(uint8 r, uint8 g, uint8 b, uint8 a = 255) { SetLowColor(make_color(r, g, b, a)); }
+	void
+	SetLowColor(uint8 r, uint8 g, uint8 b, uint8 a = 255)
+	{
+		SetLowColor(make_color(r, g, b, a));
+	}
 	virtual void SetDrawingMode(drawing_mode mode);
 	virtual void SetPenSize(float size);
 
@@ -104,7 +120,11 @@ public:
 	BRect Frame() const;
 	BRect Bounds() const;
 	void MoveTo(BPoint where);
-	void MoveTo(float x, float y) { MoveTo(BPoint(x, y)); }
+	void
+	MoveTo(float x, float y)
+	{
+		MoveTo(BPoint(x, y));
+	}
 	void MoveBy(float dx, float dy);
 	void ResizeTo(float width, float height);
 	void ResizeBy(float dw, float dh);
@@ -115,7 +135,11 @@ public:
 	/// Whether the view is hidden because an ancestor (or the window) is.
 	bool IsHidden(const BView* lookingFrom) const;
 	void SetOrigin(BPoint origin);
-	void SetOrigin(float x, float y) { SetOrigin(BPoint(x, y)); }
+	void
+	SetOrigin(float x, float y)
+	{
+		SetOrigin(BPoint(x, y));
+	}
 	BPoint Origin() const;
 
 	void ConvertToParent(BPoint* point) const;
@@ -150,7 +174,7 @@ public:
 	void DragMessage(BMessage* message, BRect dragRect, BHandler* replyTo = nullptr);
 	void DragMessage(BMessage* message, BBitmap* image, BPoint offset, BHandler* replyTo = nullptr);
 	void DragMessage(BMessage* message, BBitmap* image, drawing_mode mode, BPoint offset,
-		BHandler* replyTo = nullptr);
+	    BHandler* replyTo = nullptr);
 	/// Draws a dotted rectangle that follows the pointer (window coordinates are screen-based).
 	void BeginRectTracking(BRect startRect, uint32 style = 0);
 	void EndRectTracking();
@@ -166,9 +190,14 @@ public:
 	void SetBlendingMode(source_alpha srcAlpha, alpha_function alphaFunc);
 	void GetBlendingMode(source_alpha* srcAlpha, alpha_function* alphaFunc) const;
 	float PenSize() const;
-	void SetLineMode(cap_mode lineCap, join_mode lineJoin, float miterLimit = B_DEFAULT_MITER_LIMIT);
+	void SetLineMode(
+	    cap_mode lineCap, join_mode lineJoin, float miterLimit = B_DEFAULT_MITER_LIMIT);
 	void MovePenTo(BPoint point);
-	void MovePenTo(float x, float y) { MovePenTo(BPoint(x, y)); }
+	void
+	MovePenTo(float x, float y)
+	{
+		MovePenTo(BPoint(x, y));
+	}
 	void MovePenBy(float dx, float dy);
 	BPoint PenLocation() const;
 	void GetFont(BFont* font) const;
@@ -196,18 +225,18 @@ public:
 	void FillEllipse(BRect rect, pattern p = B_SOLID_HIGH);
 	/// Angles in degrees, counter-clockwise from the positive x axis.
 	void StrokeArc(BPoint center, float xRadius, float yRadius, float startAngle, float arcAngle,
-		pattern p = B_SOLID_HIGH);
+	    pattern p = B_SOLID_HIGH);
 	void StrokeArc(BRect rect, float startAngle, float arcAngle, pattern p = B_SOLID_HIGH);
 	void FillArc(BPoint center, float xRadius, float yRadius, float startAngle, float arcAngle,
-		pattern p = B_SOLID_HIGH);
+	    pattern p = B_SOLID_HIGH);
 	void FillArc(BRect rect, float startAngle, float arcAngle, pattern p = B_SOLID_HIGH);
 	void StrokeTriangle(BPoint p1, BPoint p2, BPoint p3, pattern p = B_SOLID_HIGH);
 	void StrokeTriangle(BPoint p1, BPoint p2, BPoint p3, BRect bounds, pattern p = B_SOLID_HIGH);
 	void FillTriangle(BPoint p1, BPoint p2, BPoint p3, pattern p = B_SOLID_HIGH);
 	void FillTriangle(BPoint p1, BPoint p2, BPoint p3, BRect bounds, pattern p = B_SOLID_HIGH);
 	void StrokePolygon(const BPolygon* polygon, bool closed = true, pattern p = B_SOLID_HIGH);
-	void StrokePolygon(const BPoint* points, int32 count, bool closed = true,
-		pattern p = B_SOLID_HIGH);
+	void StrokePolygon(
+	    const BPoint* points, int32 count, bool closed = true, pattern p = B_SOLID_HIGH);
 	void FillPolygon(const BPolygon* polygon, pattern p = B_SOLID_HIGH);
 	void FillPolygon(const BPoint* points, int32 count, pattern p = B_SOLID_HIGH);
 	void InvertRect(BRect rect);
@@ -216,8 +245,8 @@ public:
 	void DrawString(const char* string, escapement_delta* delta = nullptr);
 	void DrawString(const char* string, int32 length, escapement_delta* delta = nullptr);
 	void DrawString(const char* string, BPoint point, escapement_delta* delta = nullptr);
-	void DrawString(const char* string, int32 length, BPoint point,
-		escapement_delta* delta = nullptr);
+	void DrawString(
+	    const char* string, int32 length, BPoint point, escapement_delta* delta = nullptr);
 	void DrawChar(char c);
 	void DrawChar(char c, BPoint point);
 	void DrawBitmap(const BBitmap* bitmap);
@@ -261,8 +290,16 @@ public:
 	/// The deepest visible descendant (or this view) containing point (view coordinates).
 	BView* vn_ViewAt(BPoint point);
 	/// Whether a picture is being recorded (drawing then goes to the picture).
-	vn_gui::PictureRecorder* vn_Recorder() const { return fRecorder; }
-	const vn_gui::ViewState& vn_State() const { return *fState; }
+	vn_gui::PictureRecorder*
+	vn_Recorder() const
+	{
+		return fRecorder;
+	}
+	const vn_gui::ViewState&
+	vn_State() const
+	{
+		return *fState;
+	}
 
 private:
 	friend class BWindow;

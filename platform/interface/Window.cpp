@@ -1,11 +1,11 @@
 #include "Window.h"
 
 #include <algorithm>
-#include <cmath>
-#include <functional>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 
 #include <AppKitPrivate.h>
 #include <Application.h>
@@ -68,24 +68,22 @@ FeelFor(window_type type)
 
 } // namespace
 
-BWindow::BWindow(BRect frame, const char* title, window_type type, uint32 flags, uint32 workspace)
-	:
-	BLooper(title)
+BWindow::BWindow(BRect frame, const char* title, window_type type, uint32 flags, uint32 workspace) :
+    BLooper(title)
 {
 	_Init(frame, title, LookFor(type), FeelFor(type), flags, workspace);
 }
 
 BWindow::BWindow(BRect frame, const char* title, window_look look, window_feel feel, uint32 flags,
-	uint32 workspace)
-	:
-	BLooper(title)
+    uint32 workspace) :
+    BLooper(title)
 {
 	_Init(frame, title, look, feel, flags, workspace);
 }
 
 void
 BWindow::_Init(BRect frame, const char* title, window_look look, window_feel feel, uint32 flags,
-	uint32 workspace)
+    uint32 workspace)
 {
 	vn_gui::InstallQtEventLoop();
 	fFocus = nullptr;
@@ -93,9 +91,9 @@ BWindow::_Init(BRect frame, const char* title, window_look look, window_feel fee
 	fEventMaskView = nullptr;
 	fLastMouseDownView = nullptr;
 	fDefaultButton = nullptr;
+	fKeyMenuBar = nullptr;
 	fTitle = strdup(title != nullptr ? title : "");
-	fFrame = BRect(std::round(frame.left), std::round(frame.top), std::round(frame.right),
-		std::round(frame.bottom));
+	fFrame = frame;
 	if (fFrame.Width() < 0)
 		fFrame.right = fFrame.left;
 	if (fFrame.Height() < 0)
@@ -224,7 +222,7 @@ BWindow::Zoom()
 	BScreen screen(this);
 	BRect frame = screen.Frame();
 	Zoom(BPoint(frame.left + 5, frame.top + 30), std::min(fMaxWidth, frame.Width() - 10),
-		std::min(fMaxHeight, frame.Height() - 35));
+	    std::min(fMaxHeight, frame.Height() - 35));
 }
 
 void
@@ -242,6 +240,8 @@ BWindow::Show()
 {
 	bool wasHidden = IsHidden();
 	fShowLevel--;
+	// The first Show() starts the window's looper (and gives up the lock
+	// its constructor took).
 	if (!vn_IsRunning())
 		Run();
 	if (wasHidden && !IsHidden()) {
@@ -266,6 +266,12 @@ bool
 BWindow::IsHidden() const
 {
 	return fShowLevel > 0;
+}
+
+bool
+BWindow::vn_QuitsWithApplication() const
+{
+	return true;
 }
 
 // #pragma mark - Views
@@ -357,7 +363,7 @@ BWindow::_ViewRemoved(BView* view)
 	if (inside(fLastMouseDownView))
 		fLastMouseDownView = nullptr;
 	if (fDefaultButton != nullptr && sButtonHooks.asView != nullptr
-		&& inside(sButtonHooks.asView(fDefaultButton)))
+	    && inside(sButtonHooks.asView(fDefaultButton)))
 		fDefaultButton = nullptr;
 	fPort->GeometryChanged();
 }
@@ -416,8 +422,7 @@ BWindow::Bounds() const
 void
 BWindow::MoveTo(BPoint where)
 {
-	where.x = std::round(where.x);
-	where.y = std::round(where.y);
+	// The frame keeps the position asked for; the display gets whole pixels.
 	if (where == fFrame.LeftTop())
 		return;
 	fFrame.OffsetTo(where);
@@ -458,7 +463,7 @@ BWindow::CenterOnScreen()
 {
 	BRect screen = BScreen(this).Frame();
 	MoveTo(std::round(screen.left + (screen.Width() - fFrame.Width()) / 2),
-		std::round(screen.top + (screen.Height() - fFrame.Height()) / 2));
+	    std::round(screen.top + (screen.Height() - fFrame.Height()) / 2));
 }
 
 void
@@ -641,14 +646,14 @@ bool
 BWindow::IsModal() const
 {
 	return fFeel == B_MODAL_APP_WINDOW_FEEL || fFeel == B_MODAL_SUBSET_WINDOW_FEEL
-		|| fFeel == B_MODAL_ALL_WINDOW_FEEL;
+	    || fFeel == B_MODAL_ALL_WINDOW_FEEL;
 }
 
 bool
 BWindow::IsFloating() const
 {
 	return fFeel == B_FLOATING_APP_WINDOW_FEEL || fFeel == B_FLOATING_SUBSET_WINDOW_FEEL
-		|| fFeel == B_FLOATING_ALL_WINDOW_FEEL;
+	    || fFeel == B_FLOATING_ALL_WINDOW_FEEL;
 }
 
 bool
@@ -692,7 +697,7 @@ BWindow::AddShortcut(uint32 key, uint32 modifiers, BMessage* message, BHandler* 
 		return;
 	RemoveShortcut(key, modifiers);
 	fShortcuts.push_back(
-		{ NormalizeKey(key), (modifiers | B_COMMAND_KEY) & kShortcutModifiers, message, target });
+	    { NormalizeKey(key), (modifiers | B_COMMAND_KEY) & kShortcutModifiers, message, target });
 }
 
 void
@@ -734,6 +739,18 @@ BWindow::SetDefaultButton(BButton* button)
 		if (button != nullptr)
 			sButtonHooks.setDefault(button, true);
 	}
+}
+
+void
+BWindow::SetKeyMenuBar(BMenuBar* bar)
+{
+	fKeyMenuBar = bar;
+}
+
+BMenuBar*
+BWindow::KeyMenuBar() const
+{
+	return fKeyMenuBar;
 }
 
 BButton*
@@ -869,6 +886,9 @@ BWindow::vn_SetPointer(BPoint screenWhere, uint32 buttons)
 bool
 BWindow::vn_IsBusy() const
 {
+	// A window that never ran (not shown yet, or a bitmap's) has nothing in progress.
+	if (!vn_IsRunning())
+		return false;
 	return fUpdatePending || fPort->HasPendingUpdate() || IsMessageWaiting();
 }
 
@@ -1063,7 +1083,8 @@ BWindow::DispatchMessage(BMessage* message, BHandler* target)
 void
 BWindow::_ScheduleUpdate()
 {
-	if (fUpdatePending || fUpdatesDisabled > 0 || fQuitting)
+	// Before the first Show() the region waits; showing draws it.
+	if (fUpdatePending || fUpdatesDisabled > 0 || fQuitting || !vn_IsRunning())
 		return;
 	fUpdatePending = true;
 	BMessage update(vn_gui::kMsgUpdate);
@@ -1093,7 +1114,8 @@ void
 BWindow::_HandleMoved(BMessage* message)
 {
 	BPoint where = (message->HasPoint("where") ? message->FindPoint("where") : fFrame.LeftTop());
-	if (where == fFrame.LeftTop())
+	// The display reports whole pixels: a position within a pixel of ours is ours.
+	if (std::fabs(where.x - fFrame.left) < 1 && std::fabs(where.y - fFrame.top) < 1)
 		return;
 	fFrame.OffsetTo(where);
 	FrameMoved(where);
@@ -1196,17 +1218,17 @@ BWindow::_HandleKeyDown(BMessage* message)
 
 	// A function key with a modifier (Shift+F1 for help) is the window's.
 	if (numBytes > 0 && bytes[0] == B_FUNCTION_KEY
-		&& (mods & (B_SHIFT_KEY | B_COMMAND_KEY | B_CONTROL_KEY | B_OPTION_KEY)) != 0) {
+	    && (mods & (B_SHIFT_KEY | B_COMMAND_KEY | B_CONTROL_KEY | B_OPTION_KEY)) != 0) {
 		MessageReceived(message);
 		return;
 	}
 
 	// Enter goes to the default button unless the focus is on a button.
 	if (numBytes == 1 && bytes[0] == B_ENTER && fDefaultButton != nullptr
-		&& sButtonHooks.asView != nullptr) {
+	    && sButtonHooks.asView != nullptr) {
 		BView* button = sButtonHooks.asView(fDefaultButton);
 		if (button != nullptr && button != fFocus && button->Window() == this
-			&& !button->IsHidden()) {
+		    && !button->IsHidden()) {
 			button->KeyDown(bytes, numBytes);
 			return;
 		}
@@ -1282,8 +1304,7 @@ BWindow::_HandleMouse(BMessage* message)
 			break;
 		}
 		case B_MOUSE_MOVED: {
-			BView* over = message->GetBool("vn:left", false) ? nullptr
-															  : fTopView->vn_ViewAt(where);
+			BView* over = message->GetBool("vn:left", false) ? nullptr : fTopView->vn_ViewAt(where);
 			_SendTransits(where, over, drag, buttons);
 			break;
 		}
@@ -1307,6 +1328,7 @@ BWindow::_SendTransits(BPoint where, BView* over, const BMessage* dragMessage, u
 	BView* previous = fMouseOver;
 	if (over != previous) {
 		fMouseOver = over;
+		fPort->CursorChanged(over);
 		if (previous != nullptr && previous->fWindow == this)
 			send(previous, B_EXITED_VIEW);
 		if (over != nullptr && over->fWindow == this && fMouseOver == over)
@@ -1317,7 +1339,7 @@ BWindow::_SendTransits(BPoint where, BView* over, const BMessage* dragMessage, u
 	// A view that asked for the pointer events hears of moves outside it too.
 	BView* captured = fEventMaskView;
 	if (captured != nullptr && captured != over && captured != previous
-		&& captured->fWindow == this)
+	    && captured->fWindow == this)
 		send(captured, B_OUTSIDE_VIEW);
 }
 

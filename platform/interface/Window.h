@@ -6,6 +6,15 @@
 // and window events into the platform's messages for this looper and shows
 // the window's backing store. The frame is the content area in screen
 // coordinates; the title bar and borders lie outside it.
+//
+// Input routing: pointer messages go to the view under the pointer (or to
+// the view that set a pointer event mask, until the release); keys go, in
+// this order, to the menu bars' shortcut hook, the window's shortcuts (Ctrl
+// is the command key), the window itself for a function key pressed with a
+// modifier (Shift+F1), the default button for Enter, and else to the focus
+// view's KeyDown(). Tab and Ctrl+Tab reach the focus view too (Ctrl+Tab is
+// never a shortcut); BView::KeyDown's default moves the focus on Tab and
+// hands every other key to the window's MessageReceived().
 
 #include <mutex>
 #include <vector>
@@ -15,6 +24,7 @@
 #include <Rect.h>
 
 class BButton;
+class BMenuBar;
 class BMessage;
 class BView;
 
@@ -25,9 +35,9 @@ class WindowPort;
 class BWindow : public BLooper {
 public:
 	BWindow(BRect frame, const char* title, window_type type, uint32 flags,
-		uint32 workspace = B_CURRENT_WORKSPACE);
+	    uint32 workspace = B_CURRENT_WORKSPACE);
 	BWindow(BRect frame, const char* title, window_look look, window_feel feel, uint32 flags,
-		uint32 workspace = B_CURRENT_WORKSPACE);
+	    uint32 workspace = B_CURRENT_WORKSPACE);
 	virtual ~BWindow();
 
 	// Hooks.
@@ -51,6 +61,8 @@ public:
 	virtual void Show();
 	virtual void Hide();
 	virtual bool IsHidden() const;
+	/// Windows are asked to quit when the application quits.
+	bool vn_QuitsWithApplication() const override;
 
 	// Views.
 	void AddChild(BView* child, BView* before = nullptr);
@@ -63,13 +75,21 @@ public:
 	BView* FindView(BPoint point) const;
 	BView* CurrentFocus() const;
 	/// The view that holds the window's other views (covers the bounds).
-	BView* vn_TopView() const { return fTopView; }
+	BView*
+	vn_TopView() const
+	{
+		return fTopView;
+	}
 
 	// Geometry and look.
 	BRect Frame() const;
 	BRect Bounds() const;
 	void MoveTo(BPoint where);
-	void MoveTo(float x, float y) { MoveTo(BPoint(x, y)); }
+	void
+	MoveTo(float x, float y)
+	{
+		MoveTo(BPoint(x, y));
+	}
 	void MoveBy(float dx, float dy);
 	void ResizeTo(float width, float height);
 	void ResizeBy(float dw, float dh);
@@ -113,6 +133,9 @@ public:
 	void AddShortcut(uint32 key, uint32 modifiers, BMessage* message, BHandler* target);
 	void RemoveShortcut(uint32 key, uint32 modifiers);
 	bool HasShortcut(uint32 key, uint32 modifiers);
+	/// The menu bar that takes the menu keys (the menu kit sets it).
+	void SetKeyMenuBar(BMenuBar* bar);
+	BMenuBar* KeyMenuBar() const;
 	/// The button invoked by Enter (the button class registers itself).
 	void SetDefaultButton(BButton* button);
 	BButton* DefaultButton() const;
@@ -147,7 +170,11 @@ public:
 	/// shortcuts: return true when the key chose a menu item.
 	static void vn_SetMenuShortcutHook(bool (*hook)(BWindow* window, uint32 key, uint32 modifiers));
 
-	vn_gui::WindowPort* vn_Port() const { return fPort; }
+	vn_gui::WindowPort*
+	vn_Port() const
+	{
+		return fPort;
+	}
 	/// Records the pointer as the display reports it (GUI thread).
 	void vn_SetPointer(BPoint screenWhere, uint32 buttons);
 	/// Whether a Draw() pass or posted message is still waiting.
@@ -165,7 +192,7 @@ private:
 	};
 
 	void _Init(BRect frame, const char* title, window_look look, window_feel feel, uint32 flags,
-		uint32 workspace);
+	    uint32 workspace);
 	void _SetFocus(BView* view);
 	void _ViewRemoved(BView* view);
 	bool _HandleShortcut(BMessage* message);
@@ -190,6 +217,7 @@ private:
 	BView* fEventMaskView;
 	BView* fLastMouseDownView;
 	BButton* fDefaultButton;
+	BMenuBar* fKeyMenuBar;
 	vn_gui::WindowPort* fPort;
 	char* fTitle;
 	BRect fFrame;

@@ -25,7 +25,7 @@ bool
 vn_audio_format_is_valid(const media_raw_audio_format& format)
 {
 	return vn_audio_sample_size(format.format) != 0
-		&& (format.byte_order == B_MEDIA_BIG_ENDIAN || format.byte_order == B_MEDIA_LITTLE_ENDIAN)
-		&& format.channel_count >= 1 && format.channel_count <= 32 && format.frame_rate >= 1.0f
-		&& format.frame_rate <= 768000.0f;
+	    && (format.byte_order == B_MEDIA_BIG_ENDIAN || format.byte_order == B_MEDIA_LITTLE_ENDIAN)
+	    && format.channel_count >= 1 && format.channel_count <= 32 && format.frame_rate >= 1.0f
+	    && format.frame_rate <= 768000.0f;
 }

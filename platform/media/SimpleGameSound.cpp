@@ -7,15 +7,14 @@
 #include <Errors.h>
 #include <Sound.h>
 
-BSimpleGameSound::BSimpleGameSound(const entry_ref* inFile, BGameSoundDevice*)
-	:
-	fSound(nullptr),
-	fPlayer(nullptr),
-	fPlayId(-1),
-	fStatus(B_NO_INIT),
-	fFormat(media_raw_audio_format::wildcard),
-	fLooping(false),
-	fGain(1.0f)
+BSimpleGameSound::BSimpleGameSound(const entry_ref* inFile, BGameSoundDevice*) :
+    fSound(nullptr),
+    fPlayer(nullptr),
+    fPlayId(-1),
+    fStatus(B_NO_INIT),
+    fFormat(media_raw_audio_format::wildcard),
+    fLooping(false),
+    fGain(1.0f)
 {
 	if (inFile == nullptr) {
 		fStatus = B_BAD_VALUE;
@@ -25,15 +24,14 @@ BSimpleGameSound::BSimpleGameSound(const entry_ref* inFile, BGameSoundDevice*)
 	_InitPlayer();
 }
 
-BSimpleGameSound::BSimpleGameSound(const char* inFile, BGameSoundDevice*)
-	:
-	fSound(nullptr),
-	fPlayer(nullptr),
-	fPlayId(-1),
-	fStatus(B_NO_INIT),
-	fFormat(media_raw_audio_format::wildcard),
-	fLooping(false),
-	fGain(1.0f)
+BSimpleGameSound::BSimpleGameSound(const char* inFile, BGameSoundDevice*) :
+    fSound(nullptr),
+    fPlayer(nullptr),
+    fPlayId(-1),
+    fStatus(B_NO_INIT),
+    fFormat(media_raw_audio_format::wildcard),
+    fLooping(false),
+    fGain(1.0f)
 {
 	entry_ref ref;
 	if (inFile == nullptr || get_ref_for_path(inFile, &ref) != B_OK) {
@@ -44,18 +42,18 @@ BSimpleGameSound::BSimpleGameSound(const char* inFile, BGameSoundDevice*)
 	_InitPlayer();
 }
 
-BSimpleGameSound::BSimpleGameSound(const void* data, size_t frameCount,
-	const gs_audio_format* format, BGameSoundDevice*)
-	:
-	fSound(nullptr),
-	fPlayer(nullptr),
-	fPlayId(-1),
-	fStatus(B_NO_INIT),
-	fFormat(media_raw_audio_format::wildcard),
-	fLooping(false),
-	fGain(1.0f)
+BSimpleGameSound::BSimpleGameSound(
+    const void* data, size_t frameCount, const gs_audio_format* format, BGameSoundDevice*) :
+    fSound(nullptr),
+    fPlayer(nullptr),
+    fPlayId(-1),
+    fStatus(B_NO_INIT),
+    fFormat(media_raw_audio_format::wildcard),
+    fLooping(false),
+    fGain(1.0f)
 {
-	if (data == nullptr || format == nullptr || frameCount == 0 || !vn_audio_format_is_valid(*format)) {
+	if (data == nullptr || format == nullptr || frameCount == 0
+	    || !vn_audio_format_is_valid(*format)) {
 		fStatus = B_BAD_VALUE;
 		return;
 	}
@@ -120,7 +118,7 @@ BSimpleGameSound::StartPlaying()
 	if (status != B_OK)
 		return status;
 	fPlayId = fLooping ? fPlayer->vn_StartLooping(fSound, fGain)
-					   : fPlayer->StartPlaying(fSound, 0, fGain);
+	                   : fPlayer->StartPlaying(fSound, 0, fGain);
 	return fPlayId > 0 ? B_OK : status_t(fPlayId);
 }
 

@@ -21,7 +21,7 @@ public:
 	BSimpleGameSound(const char* inFile, BGameSoundDevice* device = nullptr);
 	/// Plays a copy of frameCount frames of data in format.
 	BSimpleGameSound(const void* data, size_t frameCount, const gs_audio_format* format,
-		BGameSoundDevice* device = nullptr);
+	    BGameSoundDevice* device = nullptr);
 	virtual ~BSimpleGameSound();
 
 	status_t InitCheck() const;

@@ -17,14 +17,13 @@ const size_t kDefaultBufferFrames = 1024;
 
 } // namespace
 
-BSound::BSound(void* data, size_t size, const media_raw_audio_format& format, bool freeWhenDone)
-	:
-	fStatus(B_NO_INIT),
-	fFormat(format),
-	fData(static_cast<uint8*>(data)),
-	fSize(size),
-	fFreeWhenDone(freeWhenDone),
-	fRefCount(1)
+BSound::BSound(void* data, size_t size, const media_raw_audio_format& format, bool freeWhenDone) :
+    fStatus(B_NO_INIT),
+    fFormat(format),
+    fData(static_cast<uint8*>(data)),
+    fSize(size),
+    fFreeWhenDone(freeWhenDone),
+    fRefCount(1)
 {
 	if (data == nullptr || size == 0 || !vn_audio_format_is_valid(format)) {
 		fStatus = B_BAD_VALUE;
@@ -36,14 +35,13 @@ BSound::BSound(void* data, size_t size, const media_raw_audio_format& format, bo
 	fStatus = fSize > 0 ? B_OK : B_BAD_VALUE;
 }
 
-BSound::BSound(const entry_ref* soundFile, bool)
-	:
-	fStatus(B_NO_INIT),
-	fFormat(media_raw_audio_format::wildcard),
-	fData(nullptr),
-	fSize(0),
-	fFreeWhenDone(true),
-	fRefCount(1)
+BSound::BSound(const entry_ref* soundFile, bool) :
+    fStatus(B_NO_INIT),
+    fFormat(media_raw_audio_format::wildcard),
+    fData(nullptr),
+    fSize(0),
+    fFreeWhenDone(true),
+    fRefCount(1)
 {
 	if (soundFile == nullptr) {
 		fStatus = B_BAD_VALUE;
@@ -74,11 +72,11 @@ BSound::_Decode(const char* path)
 	status_t status = B_OK;
 	int subtype = info.format & SF_FORMAT_SUBMASK;
 	bool asFloat = subtype == SF_FORMAT_FLOAT || subtype == SF_FORMAT_DOUBLE
-		|| subtype == SF_FORMAT_PCM_24 || subtype == SF_FORMAT_PCM_32 || subtype == SF_FORMAT_VORBIS
-		|| subtype == SF_FORMAT_OPUS;
+	    || subtype == SF_FORMAT_PCM_24 || subtype == SF_FORMAT_PCM_32 || subtype == SF_FORMAT_VORBIS
+	    || subtype == SF_FORMAT_OPUS;
 	size_t sampleBytes = asFloat ? 4 : 2;
 	if (info.channels < 1 || info.channels > 32 || info.samplerate < 1 || info.samplerate > 768000
-		|| info.frames <= 0)
+	    || info.frames <= 0)
 		status = B_MEDIA_BAD_FORMAT;
 	else if (off_t(info.frames) > kMaxDecodedBytes / off_t(sampleBytes * info.channels))
 		status = B_NO_MEMORY;
@@ -89,8 +87,8 @@ BSound::_Decode(const char* path)
 			status = B_NO_MEMORY;
 		else {
 			sf_count_t read = asFloat
-				? sf_readf_float(file, reinterpret_cast<float*>(fData), info.frames)
-				: sf_readf_short(file, reinterpret_cast<short*>(fData), info.frames);
+			    ? sf_readf_float(file, reinterpret_cast<float*>(fData), info.frames)
+			    : sf_readf_short(file, reinterpret_cast<short*>(fData), info.frames);
 			if (read <= 0)
 				status = B_MEDIA_BAD_FORMAT;
 			else
@@ -106,7 +104,8 @@ BSound::_Decode(const char* path)
 	}
 	fFormat.frame_rate = float(info.samplerate);
 	fFormat.channel_count = uint32(info.channels);
-	fFormat.format = asFloat ? media_raw_audio_format::B_AUDIO_FLOAT : media_raw_audio_format::B_AUDIO_SHORT;
+	fFormat.format
+	    = asFloat ? media_raw_audio_format::B_AUDIO_FLOAT : media_raw_audio_format::B_AUDIO_SHORT;
 	fFormat.byte_order = B_MEDIA_HOST_ENDIAN;
 	fFormat.buffer_size = kDefaultBufferFrames * sampleBytes * size_t(info.channels);
 	return B_OK;

@@ -18,7 +18,8 @@ class BSound {
 public:
 	/// Plays size bytes of data in format; with freeWhenDone the data (from
 	/// malloc) is freed with the sound, else the caller keeps it alive.
-	BSound(void* data, size_t size, const media_raw_audio_format& format, bool freeWhenDone = false);
+	BSound(
+	    void* data, size_t size, const media_raw_audio_format& format, bool freeWhenDone = false);
 	/// Decodes the file; InitCheck fails when it is no sound libsndfile reads.
 	BSound(const entry_ref* soundFile, bool loadIntoMemory = false);
 

@@ -12,8 +12,8 @@
 namespace {
 
 // The format of a player made without one.
-const media_raw_audio_format kDefaultFormat = { 44100.0f, 2, media_raw_audio_format::B_AUDIO_FLOAT,
-	B_MEDIA_HOST_ENDIAN, 4096 };
+const media_raw_audio_format kDefaultFormat
+    = { 44100.0f, 2, media_raw_audio_format::B_AUDIO_FLOAT, B_MEDIA_HOST_ENDIAN, 4096 };
 
 // One sample as a float in -1 .. 1.
 float
@@ -59,20 +59,20 @@ ReadSample(const uint8* p, uint32 format, bool swap)
 } // namespace
 
 BSoundPlayer::BSoundPlayer(const char* name, BufferPlayerFunc playerFunc,
-	EventNotifierFunc eventNotifierFunc, void* cookie)
+    EventNotifierFunc eventNotifierFunc, void* cookie)
 {
 	_Init(nullptr, name, playerFunc, eventNotifierFunc, cookie);
 }
 
 BSoundPlayer::BSoundPlayer(const media_raw_audio_format* format, const char* name,
-	BufferPlayerFunc playerFunc, EventNotifierFunc eventNotifierFunc, void* cookie)
+    BufferPlayerFunc playerFunc, EventNotifierFunc eventNotifierFunc, void* cookie)
 {
 	_Init(format, name, playerFunc, eventNotifierFunc, cookie);
 }
 
 void
 BSoundPlayer::_Init(const media_raw_audio_format* format, const char* name,
-	BufferPlayerFunc playerFunc, EventNotifierFunc notifier, void* cookie)
+    BufferPlayerFunc playerFunc, EventNotifierFunc notifier, void* cookie)
 {
 	fName = name != nullptr ? name : "";
 	fFormat = kDefaultFormat;
@@ -130,7 +130,7 @@ BSoundPlayer::Start()
 	}
 	// Opening may take a moment; the mixer is not locked meanwhile.
 	vn_qt::SoundOutput* output
-		= vn_qt::OpenSoundOutput(fFormat.frame_rate, fFormat.channel_count, &_Fill, this);
+	    = vn_qt::OpenSoundOutput(fFormat.frame_rate, fFormat.channel_count, &_Fill, this);
 	if (output == nullptr)
 		return B_ERROR;
 	bool extra = false;
@@ -349,7 +349,8 @@ BSoundPlayer::_Mix(float* out, size_t frames)
 			fPlayerFunc(fCookie, fScratch.data(), bytes, fFormat);
 			bool swap = fFormat.byte_order != B_MEDIA_HOST_ENDIAN;
 			for (size_t i = 0; i < frames * channels; i++)
-				out[i] = ReadSample(fScratch.data() + i * sampleSize, fFormat.format, swap) * fVolume;
+				out[i]
+				    = ReadSample(fScratch.data() + i * sampleSize, fFormat.format, swap) * fVolume;
 			return;
 		}
 		for (auto it = fVoices.begin(); it != fVoices.end();) {
@@ -376,7 +377,8 @@ BSoundPlayer::_Mix(float* out, size_t frames)
 				const uint8* frame = data + size_t(source) * soundChannels * sampleSize;
 				for (uint32 c = 0; c < channels; c++) {
 					uint32 sc = soundChannels == 1 ? 0 : c % soundChannels;
-					out[f * channels + c] += ReadSample(frame + sc * sampleSize, format.format, swap) * gain;
+					out[f * channels + c]
+					    += ReadSample(frame + sc * sampleSize, format.format, swap) * gain;
 				}
 				voice.position += step;
 			}

@@ -32,15 +32,15 @@ public:
 	};
 
 	/// Fills size bytes of buffer in the player's format.
-	typedef void (*BufferPlayerFunc)(void* cookie, void* buffer, size_t size,
-		const media_raw_audio_format& format);
+	typedef void (*BufferPlayerFunc)(
+	    void* cookie, void* buffer, size_t size, const media_raw_audio_format& format);
 	typedef void (*EventNotifierFunc)(void* cookie, sound_player_notification what, ...);
 
 	BSoundPlayer(const char* name = nullptr, BufferPlayerFunc playerFunc = nullptr,
-		EventNotifierFunc eventNotifierFunc = nullptr, void* cookie = nullptr);
+	    EventNotifierFunc eventNotifierFunc = nullptr, void* cookie = nullptr);
 	BSoundPlayer(const media_raw_audio_format* format, const char* name = nullptr,
-		BufferPlayerFunc playerFunc = nullptr, EventNotifierFunc eventNotifierFunc = nullptr,
-		void* cookie = nullptr);
+	    BufferPlayerFunc playerFunc = nullptr, EventNotifierFunc eventNotifierFunc = nullptr,
+	    void* cookie = nullptr);
 	virtual ~BSoundPlayer();
 
 	status_t InitCheck();
@@ -85,7 +85,7 @@ private:
 	};
 
 	void _Init(const media_raw_audio_format* format, const char* name, BufferPlayerFunc playerFunc,
-		EventNotifierFunc notifier, void* cookie);
+	    EventNotifierFunc notifier, void* cookie);
 	play_id _Start(BSound* sound, float volume, bool looping);
 	static void _Fill(void* cookie, float* buffer, size_t frames);
 	void _Mix(float* buffer, size_t frames);

@@ -9,8 +9,8 @@
 #include <cstring>
 
 #include <Clipboard.h>
-#include <Messenger.h>
 #include <GuiPrivate.h>
+#include <Messenger.h>
 #include <TypeConstants.h>
 
 namespace {
@@ -21,12 +21,11 @@ BMessage sLocalData;
 
 BClipboard* be_clipboard = &sSystemClipboard;
 
-BClipboard::BClipboard(const char* name, bool)
-	:
-	fName(strdup(name != nullptr ? name : "")),
-	fData(new BMessage()),
-	fLockCount(0),
-	fCount(0)
+BClipboard::BClipboard(const char* name, bool) :
+    fName(strdup(name != nullptr ? name : "")),
+    fData(new BMessage()),
+    fLockCount(0),
+    fCount(0)
 {
 }
 
@@ -56,7 +55,7 @@ BClipboard::Lock()
 			const void* ours = nullptr;
 			ssize_t size = 0;
 			bool same = fData->FindData("text/plain", B_MIME_TYPE, &ours, &size) == B_OK
-				&& size == text.size() && memcmp(ours, text.constData(), size_t(size)) == 0;
+			    && size == text.size() && memcmp(ours, text.constData(), size_t(size)) == 0;
 			if (!same) {
 				// Another program put text there: it replaces our data.
 				fData->MakeEmpty();

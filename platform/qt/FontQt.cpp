@@ -19,58 +19,58 @@ namespace vn_gui {
 
 namespace {
 
-// A device of 72 dots per inch, so that a point is a window pixel.
-QImage&
-MetricsDevice()
-{
-	static QImage* sDevice = [] {
-		QImage* image = new QImage(1, 1, QImage::Format_ARGB32_Premultiplied);
-		image->setDotsPerMeterX(qRound(72 / 0.0254));
-		image->setDotsPerMeterY(qRound(72 / 0.0254));
-		return image;
-	}();
-	return *sDevice;
-}
+	// A device of 72 dots per inch, so that a point is a window pixel.
+	QImage&
+	MetricsDevice()
+	{
+		static QImage* sDevice = [] {
+			QImage* image = new QImage(1, 1, QImage::Format_ARGB32_Premultiplied);
+			image->setDotsPerMeterX(qRound(72 / 0.0254));
+			image->setDotsPerMeterY(qRound(72 / 0.0254));
+			return image;
+		}();
+		return *sDevice;
+	}
 
-typedef std::tuple<std::string, bool, bool, float> FontKey;
+	typedef std::tuple<std::string, bool, bool, float> FontKey;
 
-struct CachedFont {
-	QFont font;
-	QFontMetricsF* metrics;
-};
+	struct CachedFont {
+		QFont font;
+		QFontMetricsF* metrics;
+	};
 
-std::map<FontKey, CachedFont>&
-Cache()
-{
-	static std::map<FontKey, CachedFont> sCache;
-	return sCache;
-}
+	std::map<FontKey, CachedFont>&
+	Cache()
+	{
+		static std::map<FontKey, CachedFont> sCache;
+		return sCache;
+	}
 
-std::mutex sCacheLock;
+	std::mutex sCacheLock;
 
-const CachedFont&
-Lookup(const BFont& font)
-{
-	EnsureDisplay();
-	// Entries are never removed, so a reference stays valid after unlocking.
-	std::lock_guard<std::mutex> guard(sCacheLock);
-	FontKey key(font.vn_DisplayFamily(), font.vn_DisplayBold(), font.vn_DisplayItalic(),
-		font.vn_DisplaySize());
-	auto& cache = Cache();
-	auto it = cache.find(key);
-	if (it != cache.end())
-		return it->second;
-	QFont qfont(QString::fromUtf8(font.vn_DisplayFamily()));
-	qfont.setPointSizeF(font.vn_DisplaySize());
-	qfont.setBold(font.vn_DisplayBold());
-	qfont.setItalic(font.vn_DisplayItalic());
-	// Unhinted outlines keep widths the same at every scale factor.
-	qfont.setHintingPreference(QFont::PreferNoHinting);
-	qfont.setStyleStrategy(QFont::PreferAntialias);
-	qfont.setKerning(true);
-	CachedFont cached { qfont, new QFontMetricsF(qfont, &MetricsDevice()) };
-	return cache.emplace(key, cached).first->second;
-}
+	const CachedFont&
+	Lookup(const BFont& font)
+	{
+		EnsureDisplay();
+		// Entries are never removed, so a reference stays valid after unlocking.
+		std::lock_guard<std::mutex> guard(sCacheLock);
+		FontKey key(font.vn_DisplayFamily(), font.vn_DisplayBold(), font.vn_DisplayItalic(),
+		    font.vn_DisplaySize());
+		auto& cache = Cache();
+		auto it = cache.find(key);
+		if (it != cache.end())
+			return it->second;
+		QFont qfont(QString::fromUtf8(font.vn_DisplayFamily()));
+		qfont.setPointSizeF(font.vn_DisplaySize());
+		qfont.setBold(font.vn_DisplayBold());
+		qfont.setItalic(font.vn_DisplayItalic());
+		// Unhinted outlines keep widths the same at every scale factor.
+		qfont.setHintingPreference(QFont::PreferNoHinting);
+		qfont.setStyleStrategy(QFont::PreferAntialias);
+		qfont.setKerning(true);
+		CachedFont cached { qfont, new QFontMetricsF(qfont, &MetricsDevice()) };
+		return cache.emplace(key, cached).first->second;
+	}
 
 } // namespace
 

@@ -48,7 +48,7 @@ BitmapFromImage(const QImage& source)
 	if (image.isNull())
 		return nullptr;
 	BBitmap* bitmap = new (std::nothrow)
-		BBitmap(BRect(0, 0, image.width() - 1, image.height() - 1), alpha ? B_RGBA32 : B_RGB32);
+	    BBitmap(BRect(0, 0, image.width() - 1, image.height() - 1), alpha ? B_RGBA32 : B_RGB32);
 	if (bitmap == nullptr)
 		return nullptr;
 	if (bitmap->InitCheck() != B_OK) {

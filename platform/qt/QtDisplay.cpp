@@ -27,28 +27,28 @@ namespace vn_gui {
 
 namespace {
 
-std::mutex sWindowsLock;
-std::vector<BWindow*> sWindows;
-std::atomic<uint32> sModifiers { 0 };
+	std::mutex sWindowsLock;
+	std::vector<BWindow*> sWindows;
+	std::atomic<uint32> sModifiers { 0 };
 
-struct DragState {
-	BMessage* message = nullptr;
-	BPoint offset;
-	BMessenger source;
-};
-DragState sDrag;
+	struct DragState {
+		BMessage* message = nullptr;
+		BPoint offset;
+		BMessenger source;
+	};
+	DragState sDrag;
 
-std::string
-ProgramName()
-{
-	QFile comm(QStringLiteral("/proc/self/comm"));
-	if (comm.open(QIODevice::ReadOnly)) {
-		QByteArray name = comm.readAll().trimmed();
-		if (!name.isEmpty())
-			return name.toStdString();
+	std::string
+	ProgramName()
+	{
+		QFile comm(QStringLiteral("/proc/self/comm"));
+		if (comm.open(QIODevice::ReadOnly)) {
+			QByteArray name = comm.readAll().trimmed();
+			if (!name.isEmpty())
+				return name.toStdString();
+		}
+		return "varnook";
 	}
-	return "varnook";
-}
 
 } // namespace
 
@@ -72,20 +72,21 @@ void
 InstallQtEventLoop()
 {
 	static std::once_flag once;
-	std::call_once(once, [] {
-		if (EventLoop::CurrentFactory() == nullptr)
-			EventLoop::SetFactory(&QtEventLoop::Create);
-	});
+	std::call_once(once, [] { EventLoop::SetFactory(&QtEventLoop::Create); });
 }
 
 // Linking the GUI library and creating a window or measuring a font makes
 // this file part of the program; from then on the application runs on the
 // display's events.
 namespace {
-struct Installer {
-	Installer() { InstallQtEventLoop(); }
-};
-Installer sInstaller;
+	struct Installer {
+		Installer()
+		{
+			InstallQtEventLoop();
+			InstallBitmapViewHooks();
+		}
+	};
+	Installer sInstaller;
 } // namespace
 
 void

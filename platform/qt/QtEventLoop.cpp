@@ -12,45 +12,44 @@ namespace vn_gui {
 
 namespace {
 
-const QEvent::Type kWakeEvent = QEvent::Type(QEvent::User + 0x5601);
-const QEvent::Type kQuitEvent = QEvent::Type(QEvent::User + 0x5602);
+	const QEvent::Type kWakeEvent = QEvent::Type(QEvent::User + 0x5601);
+	const QEvent::Type kQuitEvent = QEvent::Type(QEvent::User + 0x5602);
 
-// How often a nested run looks at its condition when nothing wakes it.
-const int kNestedCheckMs = 20;
+	// How often a nested run looks at its condition when nothing wakes it.
+	const int kNestedCheckMs = 20;
 
-class WakeReceiver : public QObject {
-public:
-	explicit WakeReceiver(QtEventLoop* loop)
-		:
-		fLoop(loop)
-	{
-	}
-
-	bool event(QEvent* event) override
-	{
-		if (event->type() == kWakeEvent) {
-			fLoop->vn_HandleWake();
-			return true;
+	class WakeReceiver : public QObject {
+	public:
+		explicit WakeReceiver(QtEventLoop* loop) :
+		    fLoop(loop)
+		{
 		}
-		if (event->type() == kQuitEvent) {
-			fLoop->vn_HandleQuit();
-			return true;
-		}
-		return QObject::event(event);
-	}
 
-private:
-	QtEventLoop* fLoop;
-};
+		bool
+		event(QEvent* event) override
+		{
+			if (event->type() == kWakeEvent) {
+				fLoop->vn_HandleWake();
+				return true;
+			}
+			if (event->type() == kQuitEvent) {
+				fLoop->vn_HandleQuit();
+				return true;
+			}
+			return QObject::event(event);
+		}
+
+	private:
+		QtEventLoop* fLoop;
+	};
 
 } // namespace
 
-QtEventLoop::QtEventLoop()
-	:
-	fReceiver(nullptr),
-	fTimer(nullptr),
-	fWakePending(false),
-	fQuit(false)
+QtEventLoop::QtEventLoop() :
+    fReceiver(nullptr),
+    fTimer(nullptr),
+    fWakePending(false),
+    fQuit(false)
 {
 	EnsureDisplay();
 	fReceiver = new WakeReceiver(this);

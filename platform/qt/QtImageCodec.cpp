@@ -16,25 +16,25 @@ namespace vn_qt {
 
 namespace {
 
-// Reads one image, refusing empty and oversized ones before decoding.
-BBitmap*
-Decode(QImageReader& reader)
-{
-	reader.setDecideFormatFromContent(true);
-	QSize size = reader.size();
-	if (size.isValid()) {
-		if (size.width() < 1 || size.height() < 1
-			|| int64(size.width()) * size.height() > kMaxImagePixels
-			|| size.width() > BBitmap::kMaxDimension || size.height() > BBitmap::kMaxDimension)
+	// Reads one image, refusing empty and oversized ones before decoding.
+	BBitmap*
+	Decode(QImageReader& reader)
+	{
+		reader.setDecideFormatFromContent(true);
+		QSize size = reader.size();
+		if (size.isValid()) {
+			if (size.width() < 1 || size.height() < 1
+			    || int64(size.width()) * size.height() > kMaxImagePixels
+			    || size.width() > BBitmap::kMaxDimension || size.height() > BBitmap::kMaxDimension)
+				return nullptr;
+		}
+		QImage image;
+		if (!reader.read(&image))
 			return nullptr;
+		if (image.width() > BBitmap::kMaxDimension || image.height() > BBitmap::kMaxDimension)
+			return nullptr;
+		return BitmapFromImage(image);
 	}
-	QImage image;
-	if (!reader.read(&image))
-		return nullptr;
-	if (image.width() > BBitmap::kMaxDimension || image.height() > BBitmap::kMaxDimension)
-		return nullptr;
-	return BitmapFromImage(image);
-}
 
 } // namespace
 
@@ -73,7 +73,8 @@ EncodeImageFile(const BBitmap* bitmap, const char* path, const char* format)
 	if (chosen.isEmpty()) {
 		// The name's extension when it names a format we can write, else PNG.
 		QByteArray suffix = QFileInfo(name).suffix().toLower().toUtf8();
-		chosen = QImageWriter::supportedImageFormats().contains(suffix) ? suffix : QByteArray("png");
+		chosen
+		    = QImageWriter::supportedImageFormats().contains(suffix) ? suffix : QByteArray("png");
 	}
 	QImageWriter writer(name, chosen);
 	if (!writer.write(image))

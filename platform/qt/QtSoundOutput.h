@@ -3,7 +3,9 @@
 // Audio output streams for the sound player. Every stream runs on one audio
 // thread of its own that pulls float frames from a fill function; no Qt
 // types appear here. Without an application object or an audio device no
-// stream opens, and nothing waits for one.
+// stream opens, and nothing waits for one. With VARNOOK_AUDIO_OUTPUT=null
+// every stream goes to a silent output that takes frames at the real rate
+// (for tests of playing on machines without sound).
 
 #include <stddef.h>
 

@@ -23,11 +23,10 @@ float sLastScale = 1;
 
 } // namespace
 
-BScreen::BScreen(screen_id)
-	:
-	fFrame(sLastFrame),
-	fScale(sLastScale),
-	fValid(true)
+BScreen::BScreen(screen_id) :
+    fFrame(sLastFrame),
+    fScale(sLastScale),
+    fValid(true)
 {
 	if (OnDisplayThread() || QCoreApplication::instance() == nullptr) {
 		vn_gui::EnsureDisplay();
@@ -41,9 +40,8 @@ BScreen::BScreen(screen_id)
 	}
 }
 
-BScreen::BScreen(BWindow*)
-	:
-	BScreen(B_MAIN_SCREEN_ID)
+BScreen::BScreen(BWindow*) :
+    BScreen(B_MAIN_SCREEN_ID)
 {
 }
 

@@ -23,112 +23,112 @@ namespace vn_test {
 
 namespace {
 
-vn_gui::WindowWidget*
-WidgetOf(BWindow* window)
-{
-	if (window == nullptr || !vn_gui::IsWindowAlive(window) || window->vn_Port() == nullptr)
-		return nullptr;
-	return window->vn_Port()->Widget();
-}
-
-// The point of a view in window coordinates; false when the view is missing.
-bool
-WindowPoint(BWindow* window, const char* viewName, BPoint point, QPointF* result)
-{
-	if (window == nullptr || !vn_gui::IsWindowAlive(window) || !window->Lock())
-		return false;
-	BPoint where = point;
-	bool found = true;
-	if (viewName != nullptr && viewName[0] != '\0') {
-		BView* view = window->FindView(viewName);
-		if (view == nullptr)
-			found = false;
-		else
-			where = window->ConvertFromScreen(view->ConvertToScreen(point));
+	vn_gui::WindowWidget*
+	WidgetOf(BWindow* window)
+	{
+		if (window == nullptr || !vn_gui::IsWindowAlive(window) || window->vn_Port() == nullptr)
+			return nullptr;
+		return window->vn_Port()->Widget();
 	}
-	window->Unlock();
-	if (!found)
-		return false;
-	// The middle of the pixel the point names.
-	*result = QPointF(where.x + 0.5, where.y + 0.5);
-	return true;
-}
 
-struct SpecialKeyInfo {
-	SpecialKey key;
-	int qtKey;
-	const char* text;
-};
-
-const SpecialKeyInfo kSpecialKeys[] = {
-	{ KEY_TAB, Qt::Key_Tab, "\t" },
-	{ KEY_ENTER, Qt::Key_Return, "\r" },
-	{ KEY_ESCAPE, Qt::Key_Escape, "\x1b" },
-	{ KEY_BACKSPACE, Qt::Key_Backspace, "\x08" },
-	{ KEY_DELETE, Qt::Key_Delete, "\x7f" },
-	{ KEY_INSERT, Qt::Key_Insert, "" },
-	{ KEY_LEFT, Qt::Key_Left, "" },
-	{ KEY_RIGHT, Qt::Key_Right, "" },
-	{ KEY_UP, Qt::Key_Up, "" },
-	{ KEY_DOWN, Qt::Key_Down, "" },
-	{ KEY_HOME, Qt::Key_Home, "" },
-	{ KEY_END, Qt::Key_End, "" },
-	{ KEY_PAGE_UP, Qt::Key_PageUp, "" },
-	{ KEY_PAGE_DOWN, Qt::Key_PageDown, "" },
-	{ KEY_SPACE, Qt::Key_Space, " " },
-	{ KEY_F1, Qt::Key_F1, "" },
-	{ KEY_F2, Qt::Key_F2, "" },
-	{ KEY_F3, Qt::Key_F3, "" },
-	{ KEY_F4, Qt::Key_F4, "" },
-	{ KEY_F5, Qt::Key_F5, "" },
-	{ KEY_F6, Qt::Key_F6, "" },
-	{ KEY_F7, Qt::Key_F7, "" },
-	{ KEY_F8, Qt::Key_F8, "" },
-	{ KEY_F9, Qt::Key_F9, "" },
-	{ KEY_F10, Qt::Key_F10, "" },
-	{ KEY_F11, Qt::Key_F11, "" },
-	{ KEY_F12, Qt::Key_F12, "" },
-};
-
-int
-QtKeyForChar(char c)
-{
-	if (c >= 'a' && c <= 'z')
-		return Qt::Key_A + (c - 'a');
-	if (c >= 'A' && c <= 'Z')
-		return Qt::Key_A + (c - 'A');
-	if (uint8(c) >= 0x20 && uint8(c) < 0x7f)
-		return c;
-	return 0;
-}
-
-bool
-FocusView(BWindow* window, const char* viewName)
-{
-	if (viewName == nullptr || viewName[0] == '\0')
+	// The point of a view in window coordinates; false when the view is missing.
+	bool
+	WindowPoint(BWindow* window, const char* viewName, BPoint point, QPointF* result)
+	{
+		if (window == nullptr || !vn_gui::IsWindowAlive(window) || !window->Lock())
+			return false;
+		BPoint where = point;
+		bool found = true;
+		if (viewName != nullptr && viewName[0] != '\0') {
+			BView* view = window->FindView(viewName);
+			if (view == nullptr)
+				found = false;
+			else
+				where = window->ConvertFromScreen(view->ConvertToScreen(point));
+		}
+		window->Unlock();
+		if (!found)
+			return false;
+		// The middle of the pixel the point names.
+		*result = QPointF(where.x + 0.5, where.y + 0.5);
 		return true;
-	if (!window->Lock())
-		return false;
-	BView* view = window->FindView(viewName);
-	if (view != nullptr && !view->IsFocus())
-		view->MakeFocus(true);
-	window->Unlock();
-	return view != nullptr;
-}
+	}
 
-bool
-Idle()
-{
-	for (const auto& core : vn_app::AllCores()) {
-		if (core->alive && !core->queue.IsEmpty())
-			return false;
+	struct SpecialKeyInfo {
+		SpecialKey key;
+		int qtKey;
+		const char* text;
+	};
+
+	const SpecialKeyInfo kSpecialKeys[] = {
+		{ KEY_TAB, Qt::Key_Tab, "\t" },
+		{ KEY_ENTER, Qt::Key_Return, "\r" },
+		{ KEY_ESCAPE, Qt::Key_Escape, "\x1b" },
+		{ KEY_BACKSPACE, Qt::Key_Backspace, "\x08" },
+		{ KEY_DELETE, Qt::Key_Delete, "\x7f" },
+		{ KEY_INSERT, Qt::Key_Insert, "" },
+		{ KEY_LEFT, Qt::Key_Left, "" },
+		{ KEY_RIGHT, Qt::Key_Right, "" },
+		{ KEY_UP, Qt::Key_Up, "" },
+		{ KEY_DOWN, Qt::Key_Down, "" },
+		{ KEY_HOME, Qt::Key_Home, "" },
+		{ KEY_END, Qt::Key_End, "" },
+		{ KEY_PAGE_UP, Qt::Key_PageUp, "" },
+		{ KEY_PAGE_DOWN, Qt::Key_PageDown, "" },
+		{ KEY_SPACE, Qt::Key_Space, " " },
+		{ KEY_F1, Qt::Key_F1, "" },
+		{ KEY_F2, Qt::Key_F2, "" },
+		{ KEY_F3, Qt::Key_F3, "" },
+		{ KEY_F4, Qt::Key_F4, "" },
+		{ KEY_F5, Qt::Key_F5, "" },
+		{ KEY_F6, Qt::Key_F6, "" },
+		{ KEY_F7, Qt::Key_F7, "" },
+		{ KEY_F8, Qt::Key_F8, "" },
+		{ KEY_F9, Qt::Key_F9, "" },
+		{ KEY_F10, Qt::Key_F10, "" },
+		{ KEY_F11, Qt::Key_F11, "" },
+		{ KEY_F12, Qt::Key_F12, "" },
+	};
+
+	int
+	QtKeyForChar(char c)
+	{
+		if (c >= 'a' && c <= 'z')
+			return Qt::Key_A + (c - 'a');
+		if (c >= 'A' && c <= 'Z')
+			return Qt::Key_A + (c - 'A');
+		if (uint8(c) >= 0x20 && uint8(c) < 0x7f)
+			return c;
+		return 0;
 	}
-	for (BWindow* window : vn_gui::AllWindows()) {
-		if (window->vn_IsBusy())
+
+	bool
+	FocusView(BWindow* window, const char* viewName)
+	{
+		if (viewName == nullptr || viewName[0] == '\0')
+			return true;
+		if (!window->Lock())
 			return false;
+		BView* view = window->FindView(viewName);
+		if (view != nullptr && !view->IsFocus())
+			view->MakeFocus(true);
+		window->Unlock();
+		return view != nullptr;
 	}
-	return true;
-}
+
+	bool
+	Idle()
+	{
+		for (const auto& core : vn_app::AllCores()) {
+			if (core->alive && !core->queue.IsEmpty())
+				return false;
+		}
+		for (BWindow* window : vn_gui::AllWindows()) {
+			if (window->vn_IsBusy())
+				return false;
+		}
+		return true;
+	}
 
 } // namespace
 
@@ -174,19 +174,19 @@ WaitForIdle(bigtime_t timeout)
 	// Idle twice in a row: handling the last message may have posted more.
 	int32 idleRounds = 0;
 	return WaitUntil(
-		[&idleRounds] {
-			if (!Idle()) {
-				idleRounds = 0;
-				return false;
-			}
-			return ++idleRounds >= 2;
-		},
-		timeout);
+	    [&idleRounds] {
+		    if (!Idle()) {
+			    idleRounds = 0;
+			    return false;
+		    }
+		    return ++idleRounds >= 2;
+	    },
+	    timeout);
 }
 
 bool
 MouseDown(BWindow* window, const char* viewName, BPoint point, int32 clicks, uint32 modifiers,
-	uint32 buttons)
+    uint32 buttons)
 {
 	vn_gui::WindowWidget* widget = WidgetOf(window);
 	QPointF where;
@@ -210,10 +210,10 @@ MouseUp(BWindow* window, const char* viewName, BPoint point, uint32 modifiers)
 
 bool
 Click(BWindow* window, const char* viewName, BPoint point, int32 clicks, uint32 modifiers,
-	uint32 buttons)
+    uint32 buttons)
 {
 	return MouseDown(window, viewName, point, clicks, modifiers, buttons)
-		&& MouseUp(window, viewName, point, modifiers);
+	    && MouseUp(window, viewName, point, modifiers);
 }
 
 bool
@@ -234,7 +234,7 @@ Drag(BWindow* window, const char* viewName, BPoint from, BPoint to, int32 steps,
 	QPointF start;
 	QPointF end;
 	if (widget == nullptr || !WindowPoint(window, viewName, from, &start)
-		|| !WindowPoint(window, viewName, to, &end))
+	    || !WindowPoint(window, viewName, to, &end))
 		return false;
 	if (steps < 1)
 		steps = 1;
@@ -358,8 +358,8 @@ GetPixel(BWindow* window, BPoint point, uint8* red, uint8* green, uint8* blue)
 }
 
 bool
-DropFiles(BWindow* window, const char* viewName, BPoint point,
-	const std::vector<std::string>& paths)
+DropFiles(
+    BWindow* window, const char* viewName, BPoint point, const std::vector<std::string>& paths)
 {
 	vn_gui::WindowWidget* widget = WidgetOf(window);
 	QPointF where;
@@ -411,8 +411,7 @@ ChooseInOpenPanel(const std::vector<std::string>& paths)
 bool
 ChooseInSavePanel(const std::string& folder, const std::string& name)
 {
-	return RegisteredHooks().chooseInSavePanel
-		&& RegisteredHooks().chooseInSavePanel(folder, name);
+	return RegisteredHooks().chooseInSavePanel && RegisteredHooks().chooseInSavePanel(folder, name);
 }
 
 } // namespace vn_test

@@ -24,7 +24,7 @@
 namespace vn_gui {
 
 namespace {
-const char kMessageMimeType[] = "application/x-vnd.varnook-message";
+	const char kMessageMimeType[] = "application/x-vnd.varnook-message";
 }
 
 QMimeData*

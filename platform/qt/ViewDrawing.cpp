@@ -151,15 +151,15 @@ Normalized(BRect r)
 } // namespace
 
 // Records a call while a picture is open and returns from the caller.
-#define VN_RECORD(...)                                                                           \
-	if (fRecorder != nullptr) {                                                                  \
-		fRecorder->Picture()->vn_Append(__VA_ARGS__);                                            \
-		return;                                                                                  \
+#define VN_RECORD(...)                                                                             \
+	if (fRecorder != nullptr) {                                                                    \
+		fRecorder->Picture()->vn_Append(__VA_ARGS__);                                              \
+		return;                                                                                    \
 	}
 
-#define VN_PAINTER()                                                                             \
-	if (!_BeginDrawing())                                                                        \
-		return;                                                                                  \
+#define VN_PAINTER()                                                                               \
+	if (!_BeginDrawing())                                                                          \
+		return;                                                                                    \
 	QPainter* painter = fWindow->vn_Port()->Painter();
 
 void
@@ -229,10 +229,10 @@ BView::StrokeLine(BPoint start, BPoint end, pattern p)
 		return;
 	}
 	QPen pen(brush, size > 1 ? size : 1, Qt::SolidLine,
-		size > 1 && fState->lineCap == B_ROUND_CAP ? Qt::RoundCap : Qt::FlatCap,
-		fState->lineJoin == B_ROUND_JOIN ? Qt::RoundJoin
-										 : (fState->lineJoin == B_BEVEL_JOIN ? Qt::BevelJoin
-																			 : Qt::MiterJoin));
+	    size > 1 && fState->lineCap == B_ROUND_CAP ? Qt::RoundCap : Qt::FlatCap,
+	    fState->lineJoin == B_ROUND_JOIN
+	        ? Qt::RoundJoin
+	        : (fState->lineJoin == B_BEVEL_JOIN ? Qt::BevelJoin : Qt::MiterJoin));
 	painter->setPen(pen);
 	painter->setBrush(Qt::NoBrush);
 	painter->drawLine(QPointF(start.x + 0.5, start.y + 0.5), QPointF(end.x + 0.5, end.y + 0.5));
@@ -333,9 +333,8 @@ BView::FillRoundRect(BRect rect, float xRadius, float yRadius, pattern p)
 void
 BView::StrokeEllipse(BPoint center, float xRadius, float yRadius, pattern p)
 {
-	StrokeEllipse(BRect(center.x - xRadius, center.y - yRadius, center.x + xRadius,
-					  center.y + yRadius),
-		p);
+	StrokeEllipse(
+	    BRect(center.x - xRadius, center.y - yRadius, center.x + xRadius, center.y + yRadius), p);
 }
 
 void
@@ -356,9 +355,8 @@ BView::StrokeEllipse(BRect rect, pattern p)
 void
 BView::FillEllipse(BPoint center, float xRadius, float yRadius, pattern p)
 {
-	FillEllipse(BRect(center.x - xRadius, center.y - yRadius, center.x + xRadius,
-					center.y + yRadius),
-		p);
+	FillEllipse(
+	    BRect(center.x - xRadius, center.y - yRadius, center.x + xRadius, center.y + yRadius), p);
 }
 
 void
@@ -377,12 +375,11 @@ BView::FillEllipse(BRect rect, pattern p)
 }
 
 void
-BView::StrokeArc(BPoint center, float xRadius, float yRadius, float startAngle, float arcAngle,
-	pattern p)
+BView::StrokeArc(
+    BPoint center, float xRadius, float yRadius, float startAngle, float arcAngle, pattern p)
 {
-	StrokeArc(BRect(center.x - xRadius, center.y - yRadius, center.x + xRadius,
-				  center.y + yRadius),
-		startAngle, arcAngle, p);
+	StrokeArc(BRect(center.x - xRadius, center.y - yRadius, center.x + xRadius, center.y + yRadius),
+	    startAngle, arcAngle, p);
 }
 
 void
@@ -403,11 +400,11 @@ BView::StrokeArc(BRect rect, float startAngle, float arcAngle, pattern p)
 }
 
 void
-BView::FillArc(BPoint center, float xRadius, float yRadius, float startAngle, float arcAngle,
-	pattern p)
+BView::FillArc(
+    BPoint center, float xRadius, float yRadius, float startAngle, float arcAngle, pattern p)
 {
 	FillArc(BRect(center.x - xRadius, center.y - yRadius, center.x + xRadius, center.y + yRadius),
-		startAngle, arcAngle, p);
+	    startAngle, arcAngle, p);
 }
 
 void
@@ -629,8 +626,8 @@ BView::DrawBitmap(const BBitmap* bitmap, BRect srcRect, BRect destRect)
 			QImage rgba = copy.convertToFormat(QImage::Format_ARGB32);
 			for (int y = 0; y < rgba.height(); y++)
 				memcpy(static_cast<uint8*>(again.Bits()) + y * again.BytesPerRow(),
-					rgba.constScanLine(y), size_t(std::min(rgba.bytesPerLine(),
-											   qsizetype(again.BytesPerRow()))));
+				    rgba.constScanLine(y),
+				    size_t(std::min(rgba.bytesPerLine(), qsizetype(again.BytesPerRow()))));
 			v->DrawBitmap(&again, srcRect, destRect);
 		});
 		return;
@@ -638,15 +635,15 @@ BView::DrawBitmap(const BBitmap* bitmap, BRect srcRect, BRect destRect)
 	VN_PAINTER();
 	BRect bounds = bitmap->Bounds();
 	QRectF source(srcRect.left - bounds.left, srcRect.top - bounds.top, srcRect.Width() + 1,
-		srcRect.Height() + 1);
+	    srcRect.Height() + 1);
 	switch (fState->drawingMode) {
 		case B_OP_COPY:
 			// Copying ignores alpha, except the transparent magic colour,
 			// which stays see-through as on the platform's common use.
 			painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
 			if (bitmap->ColorSpace() == B_RGBA32)
-				image = image.convertToFormat(QImage::Format_RGB32).convertToFormat(
-					QImage::Format_ARGB32);
+				image = image.convertToFormat(QImage::Format_RGB32)
+				            .convertToFormat(QImage::Format_ARGB32);
 			break;
 		case B_OP_INVERT:
 			painter->setCompositionMode(QPainter::RasterOp_NotDestination);
@@ -694,7 +691,7 @@ BView::CopyBits(BRect src, BRect dest)
 		qreal scale = image.devicePixelRatio();
 		BPoint offset = _OffsetInWindow() + fState->origin;
 		QRect r(qRound((src.left + offset.x) * scale), qRound((src.top + offset.y) * scale),
-			qRound((src.Width() + 1) * scale), qRound((src.Height() + 1) * scale));
+		    qRound((src.Width() + 1) * scale), qRound((src.Height() + 1) * scale));
 		copy = image.copy(r);
 		copy.setDevicePixelRatio(scale);
 	}

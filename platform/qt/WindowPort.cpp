@@ -11,6 +11,7 @@
 
 #include <cmath>
 
+#include <Cursor.h>
 #include <GuiPrivate.h>
 #include <View.h>
 #include <ViewState.h>
@@ -22,37 +23,37 @@ namespace vn_gui {
 
 namespace {
 
-// Dots per metre for 72 dots per inch: a font point is one window pixel.
-const int kDotsPerMeter72 = qRound(72 / 0.0254);
+	// Dots per metre for 72 dots per inch: a font point is one window pixel.
+	const int kDotsPerMeter72 = qRound(72 / 0.0254);
 
-bool
-OnDisplayThread()
-{
-	QCoreApplication* app = QCoreApplication::instance();
-	return app != nullptr && QThread::currentThread() == app->thread();
-}
-
-// Runs f on the display's thread: at once when called there, queued otherwise.
-template <typename F>
-void
-OnDisplay(QObject* context, F f)
-{
-	if (OnDisplayThread())
-		f();
-	else if (context != nullptr)
-		QMetaObject::invokeMethod(context, f, Qt::QueuedConnection);
-}
-
-QRegion
-ToQRegion(const BRegion& region)
-{
-	QRegion result;
-	for (int32 i = 0; i < region.CountRects(); i++) {
-		BRect r = region.RectAt(i);
-		result += QRect(int(r.left), int(r.top), int(r.Width()) + 1, int(r.Height()) + 1);
+	bool
+	OnDisplayThread()
+	{
+		QCoreApplication* app = QCoreApplication::instance();
+		return app != nullptr && QThread::currentThread() == app->thread();
 	}
-	return result;
-}
+
+	// Runs f on the display's thread: at once when called there, queued otherwise.
+	template <typename F>
+	void
+	OnDisplay(QObject* context, F f)
+	{
+		if (OnDisplayThread())
+			f();
+		else if (context != nullptr)
+			QMetaObject::invokeMethod(context, f, Qt::QueuedConnection);
+	}
+
+	QRegion
+	ToQRegion(const BRegion& region)
+	{
+		QRegion result;
+		for (int32 i = 0; i < region.CountRects(); i++) {
+			BRect r = region.RectAt(i);
+			result += QRect(int(r.left), int(r.top), int(r.Width()) + 1, int(r.Height()) + 1);
+		}
+		return result;
+	}
 
 } // namespace
 
@@ -69,11 +70,13 @@ struct WindowPort::Impl {
 	BRegion updateRegion;
 	BView* updateView = nullptr;
 	bool drawn = false;
+	bool changed = false;
 	WindowWidget* widget = nullptr;
 	bool shown = false;
 	float minWidth = 0, maxWidth = 32768, minHeight = 0, maxHeight = 32768;
 
-	void EndPainter()
+	void
+	EndPainter()
 	{
 		if (painter.isActive())
 			painter.end();
@@ -81,10 +84,9 @@ struct WindowPort::Impl {
 	}
 };
 
-WindowPort::WindowPort(BWindow* window)
-	:
-	fWindow(window),
-	fImpl(new Impl)
+WindowPort::WindowPort(BWindow* window) :
+    fWindow(window),
+    fImpl(new Impl)
 {
 	EnsureDisplay();
 }
@@ -117,7 +119,14 @@ WindowPort::Show()
 	fImpl->shown = true;
 	if (!OnDisplayThread()) {
 		// Windows are shown from the GUI thread; a request from elsewhere is queued.
-		QMetaObject::invokeMethod(qApp, [this] { Show(); }, Qt::QueuedConnection);
+		BWindow* window = fWindow;
+		QMetaObject::invokeMethod(
+			qApp,
+			[this, window] {
+				if (IsWindowAlive(window) && fImpl->shown)
+					Show();
+			},
+			Qt::QueuedConnection);
 		return;
 	}
 	if (fImpl->widget == nullptr) {
@@ -125,8 +134,8 @@ WindowPort::Show()
 		fImpl->widget->setWindowTitle(QString::fromUtf8(fWindow->Title()));
 		SetAppearance(fWindow->Look(), fWindow->Feel(), fWindow->Flags());
 		BRect frame = fWindow->Frame();
-		fImpl->widget->setGeometry(int(frame.left), int(frame.top), int(frame.Width()) + 1,
-			int(frame.Height()) + 1);
+		fImpl->widget->setGeometry(
+		    int(frame.left), int(frame.top), int(frame.Width()) + 1, int(frame.Height()) + 1);
 	}
 	_EnsureBacking();
 	fImpl->widget->show();
@@ -183,8 +192,8 @@ WindowPort::SetFrame(BRect frame)
 	WindowWidget* widget = fImpl->widget;
 	if (widget == nullptr)
 		return;
-	QRect geometry(int(frame.left), int(frame.top), int(frame.Width()) + 1,
-		int(frame.Height()) + 1);
+	QRect geometry(
+	    int(frame.left), int(frame.top), int(frame.Width()) + 1, int(frame.Height()) + 1);
 	OnDisplay(widget, [widget, geometry] {
 		if (widget->geometry() != geometry)
 			widget->setGeometry(geometry);
@@ -233,7 +242,7 @@ WindowPort::SetAppearance(window_look look, window_feel feel, uint32 flags)
 			if ((flags & B_NOT_MINIMIZABLE) == 0 && look != B_MODAL_WINDOW_LOOK)
 				qtFlags |= Qt::WindowMinimizeButtonHint;
 			if ((flags & B_NOT_ZOOMABLE) == 0 && (flags & B_NOT_RESIZABLE) == 0
-				&& look != B_MODAL_WINDOW_LOOK)
+			    && look != B_MODAL_WINDOW_LOOK)
 				qtFlags |= Qt::WindowMaximizeButtonHint;
 		}
 		if (feel == B_FLOATING_ALL_WINDOW_FEEL || feel == B_MODAL_ALL_WINDOW_FEEL)
@@ -242,7 +251,7 @@ WindowPort::SetAppearance(window_look look, window_feel feel, uint32 flags)
 		if (widget->windowFlags() != qtFlags)
 			widget->setWindowFlags(qtFlags);
 		bool modal = feel == B_MODAL_APP_WINDOW_FEEL || feel == B_MODAL_SUBSET_WINDOW_FEEL
-			|| feel == B_MODAL_ALL_WINDOW_FEEL;
+		    || feel == B_MODAL_ALL_WINDOW_FEEL;
 		widget->setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
 		BRect frame = fWindow->Frame();
 		QSize size(int(frame.Width()) + 1, int(frame.Height()) + 1);
@@ -290,8 +299,57 @@ WindowPort::Minimize(bool minimize)
 }
 
 void
-WindowPort::CursorChanged(BView*)
+WindowPort::CursorChanged(BView* view)
 {
+	WindowWidget* widget = fImpl->widget;
+	if (widget == nullptr || !OnDisplayThread())
+		return;
+	// The pointer takes the shape of the innermost view under it that has one.
+	const BCursor* cursor = nullptr;
+	for (BView* v = view; v != nullptr && cursor == nullptr; v = v->fParent)
+		cursor = v->fCursor;
+	Qt::CursorShape shape = Qt::ArrowCursor;
+	if (cursor != nullptr) {
+		switch (cursor->vn_Id()) {
+			case B_CURSOR_ID_I_BEAM:
+				shape = Qt::IBeamCursor;
+				break;
+			case B_CURSOR_ID_CROSS_HAIR:
+				shape = Qt::CrossCursor;
+				break;
+			case B_CURSOR_ID_FOLLOW_LINK:
+				shape = Qt::PointingHandCursor;
+				break;
+			case B_CURSOR_ID_GRAB:
+				shape = Qt::OpenHandCursor;
+				break;
+			case B_CURSOR_ID_GRABBING:
+				shape = Qt::ClosedHandCursor;
+				break;
+			case B_CURSOR_ID_MOVE:
+				shape = Qt::SizeAllCursor;
+				break;
+			case B_CURSOR_ID_NOT_ALLOWED:
+				shape = Qt::ForbiddenCursor;
+				break;
+			case B_CURSOR_ID_PROGRESS:
+				shape = Qt::BusyCursor;
+				break;
+			case B_CURSOR_ID_RESIZE_EAST_WEST:
+				shape = Qt::SizeHorCursor;
+				break;
+			case B_CURSOR_ID_RESIZE_NORTH_SOUTH:
+				shape = Qt::SizeVerCursor;
+				break;
+			case B_CURSOR_ID_NO_CURSOR:
+				shape = Qt::BlankCursor;
+				break;
+			default:
+				break;
+		}
+	}
+	if (widget->cursor().shape() != shape)
+		widget->setCursor(shape);
 }
 
 // #pragma mark - Backing store
@@ -301,8 +359,8 @@ WindowPort::_EnsureBacking()
 {
 	BRect frame = fWindow->Frame();
 	qreal scale = ScaleFactor();
-	QSize size(int(std::ceil((frame.Width() + 1) * scale)),
-		int(std::ceil((frame.Height() + 1) * scale)));
+	QSize size(
+	    int(std::ceil((frame.Width() + 1) * scale)), int(std::ceil((frame.Height() + 1) * scale)));
 	if (size.width() < 1)
 		size.setWidth(1);
 	if (size.height() < 1)
@@ -385,8 +443,7 @@ WindowPort::EndUpdate()
 bool
 WindowPort::BeginUpdateOf(BView* view, BRect windowRect)
 {
-	if (!fImpl->inUpdate || !windowRect.IsValid()
-		|| !fImpl->updateRegion.Intersects(windowRect))
+	if (!fImpl->inUpdate || !windowRect.IsValid() || !fImpl->updateRegion.Intersects(windowRect))
 		return false;
 	fImpl->updateView = view;
 	fImpl->clipSerial++;
@@ -413,7 +470,7 @@ WindowPort::EraseTo(rgb_color color)
 	p.resetTransform();
 	p.setCompositionMode(QPainter::CompositionMode_Source);
 	p.fillRect(QRectF(0, 0, fImpl->image.width(), fImpl->image.height()),
-		QColor(color.red, color.green, color.blue));
+	    QColor(color.red, color.green, color.blue));
 	p.restore();
 	fImpl->drawn = true;
 }
@@ -431,9 +488,10 @@ WindowPort::BeginDrawing(BView* view)
 		d.painterView = nullptr;
 	}
 	if (d.painterView != view || d.painterSerial != view->fStateSerial
-		|| d.painterClipSerial != d.clipSerial)
+	    || d.painterClipSerial != d.clipSerial)
 		_ConfigurePainter(view);
 	d.drawn = true;
+	d.changed = true;
 	return true;
 }
 
@@ -497,6 +555,26 @@ WindowPort::Flush()
 		OnDisplay(widget, [widget] { widget->update(); });
 }
 
+bool
+WindowPort::vn_TakeChanged()
+{
+	bool changed = fImpl->changed;
+	fImpl->changed = false;
+	return changed;
+}
+
+void
+WindowPort::vn_SetImage(const QImage& image)
+{
+	_EnsureBacking();
+	fImpl->EndPainter();
+	QPainter p(&fImpl->image);
+	p.setCompositionMode(QPainter::CompositionMode_Source);
+	p.drawImage(
+	    QRectF(0, 0, fImpl->image.width() / fImpl->scale, fImpl->image.height() / fImpl->scale),
+	    image);
+}
+
 const QImage&
 WindowPort::vn_Image()
 {
@@ -514,7 +592,7 @@ WindowPort::SaveImage(const char* path, bool atDeviceScale)
 	if (!atDeviceScale && fImpl->scale != 1) {
 		BRect bounds = fWindow->Bounds();
 		image = image.scaled(int(bounds.Width()) + 1, int(bounds.Height()) + 1,
-			Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+		    Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 	}
 	image.setDevicePixelRatio(1);
 	return image.convertToFormat(QImage::Format_RGB32).save(QString::fromUtf8(path), "PNG");

@@ -75,9 +75,17 @@ public:
 	bool SaveImage(const char* path, bool atDeviceScale);
 	bool GetPixel(BPoint point, uint8* red, uint8* green, uint8* blue);
 	WindowWidget* Widget() const;
+	/// Whether anything was drawn since the last call (for off-screen ports).
+	bool vn_TakeChanged();
+	/// Replaces the backing store's pixels by image (off-screen ports).
+	void vn_SetImage(const QImage& image);
 	/// The backing store (the painter is ended first).
 	const QImage& vn_Image();
-	BWindow* Window() const { return fWindow; }
+	BWindow*
+	Window() const
+	{
+		return fWindow;
+	}
 
 private:
 	struct Impl;

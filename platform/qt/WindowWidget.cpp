@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QStyleHints>
+#include <QTimer>
 #include <QUrl>
 #include <QWheelEvent>
 #include <QWindow>
@@ -30,62 +31,62 @@ namespace vn_gui {
 
 namespace {
 
-// The type under which our own drags carry the flattened message.
-const char kMessageMimeType[] = "application/x-vnd.varnook-message";
+	// The type under which our own drags carry the flattened message.
+	const char kMessageMimeType[] = "application/x-vnd.varnook-message";
 
-struct KeyMapping {
-	int qtKey;
-	char byte;
-	int32 keyCode;
-};
+	struct KeyMapping {
+		int qtKey;
+		char byte;
+		int32 keyCode;
+	};
 
-const KeyMapping kKeys[] = {
-	{ Qt::Key_Tab, B_TAB, 0x26 },
-	{ Qt::Key_Backtab, B_TAB, 0x26 },
-	{ Qt::Key_Return, B_ENTER, 0x47 },
-	{ Qt::Key_Enter, B_ENTER, 0x5b },
-	{ Qt::Key_Escape, B_ESCAPE, 0x01 },
-	{ Qt::Key_Backspace, B_BACKSPACE, 0x1e },
-	{ Qt::Key_Delete, B_DELETE, 0x34 },
-	{ Qt::Key_Insert, B_INSERT, 0x1f },
-	{ Qt::Key_Left, B_LEFT_ARROW, 0x61 },
-	{ Qt::Key_Right, B_RIGHT_ARROW, 0x63 },
-	{ Qt::Key_Up, B_UP_ARROW, 0x57 },
-	{ Qt::Key_Down, B_DOWN_ARROW, 0x62 },
-	{ Qt::Key_Home, B_HOME, 0x20 },
-	{ Qt::Key_End, B_END, 0x35 },
-	{ Qt::Key_PageUp, B_PAGE_UP, 0x21 },
-	{ Qt::Key_PageDown, B_PAGE_DOWN, 0x36 },
-	{ Qt::Key_Space, B_SPACE, 0x5e },
-};
+	const KeyMapping kKeys[] = {
+		{ Qt::Key_Tab, B_TAB, 0x26 },
+		{ Qt::Key_Backtab, B_TAB, 0x26 },
+		{ Qt::Key_Return, B_ENTER, 0x47 },
+		{ Qt::Key_Enter, B_ENTER, 0x5b },
+		{ Qt::Key_Escape, B_ESCAPE, 0x01 },
+		{ Qt::Key_Backspace, B_BACKSPACE, 0x1e },
+		{ Qt::Key_Delete, B_DELETE, 0x34 },
+		{ Qt::Key_Insert, B_INSERT, 0x1f },
+		{ Qt::Key_Left, B_LEFT_ARROW, 0x61 },
+		{ Qt::Key_Right, B_RIGHT_ARROW, 0x63 },
+		{ Qt::Key_Up, B_UP_ARROW, 0x57 },
+		{ Qt::Key_Down, B_DOWN_ARROW, 0x62 },
+		{ Qt::Key_Home, B_HOME, 0x20 },
+		{ Qt::Key_End, B_END, 0x35 },
+		{ Qt::Key_PageUp, B_PAGE_UP, 0x21 },
+		{ Qt::Key_PageDown, B_PAGE_DOWN, 0x36 },
+		{ Qt::Key_Space, B_SPACE, 0x5e },
+	};
 
-bool
-IsModifierKey(int key)
-{
-	return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt
-		|| key == Qt::Key_Meta || key == Qt::Key_CapsLock || key == Qt::Key_NumLock
-		|| key == Qt::Key_ScrollLock || key == Qt::Key_AltGr || key == Qt::Key_Super_L
-		|| key == Qt::Key_Super_R;
-}
-
-uint32
-ModifierOfKey(int key)
-{
-	switch (key) {
-		case Qt::Key_Shift:
-			return B_SHIFT_KEY | B_LEFT_SHIFT_KEY;
-		case Qt::Key_Control:
-			return B_COMMAND_KEY | B_LEFT_COMMAND_KEY;
-		case Qt::Key_Alt:
-			return B_OPTION_KEY | B_LEFT_OPTION_KEY;
-		case Qt::Key_Meta:
-		case Qt::Key_Super_L:
-		case Qt::Key_Super_R:
-			return B_CONTROL_KEY | B_LEFT_CONTROL_KEY;
-		default:
-			return 0;
+	bool
+	IsModifierKey(int key)
+	{
+		return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt
+		    || key == Qt::Key_Meta || key == Qt::Key_CapsLock || key == Qt::Key_NumLock
+		    || key == Qt::Key_ScrollLock || key == Qt::Key_AltGr || key == Qt::Key_Super_L
+		    || key == Qt::Key_Super_R;
 	}
-}
+
+	uint32
+	ModifierOfKey(int key)
+	{
+		switch (key) {
+			case Qt::Key_Shift:
+				return B_SHIFT_KEY | B_LEFT_SHIFT_KEY;
+			case Qt::Key_Control:
+				return B_COMMAND_KEY | B_LEFT_COMMAND_KEY;
+			case Qt::Key_Alt:
+				return B_OPTION_KEY | B_LEFT_OPTION_KEY;
+			case Qt::Key_Meta:
+			case Qt::Key_Super_L:
+			case Qt::Key_Super_R:
+				return B_CONTROL_KEY | B_LEFT_CONTROL_KEY;
+			default:
+				return 0;
+		}
+	}
 
 } // namespace
 
@@ -159,17 +160,16 @@ DropMessageFromMime(const QMimeData* data)
 	return nullptr;
 }
 
-WindowWidget::WindowWidget(WindowPort* port, BWindow* window)
-	:
-	QWidget(nullptr),
-	fPort(port),
-	fWindow(window),
-	fButtons(0),
-	fModifiers(0),
-	fLastClickTime(0),
-	fLastClickButtons(0),
-	fClicks(0),
-	fScreenConnected(false)
+WindowWidget::WindowWidget(WindowPort* port, BWindow* window) :
+    QWidget(nullptr),
+    fPort(port),
+    fWindow(window),
+    fButtons(0),
+    fModifiers(0),
+    fLastClickTime(0),
+    fLastClickButtons(0),
+    fClicks(0),
+    fScreenConnected(false)
 {
 	setAttribute(Qt::WA_OpaquePaintEvent);
 	setAttribute(Qt::WA_NoSystemBackground);
@@ -219,10 +219,17 @@ WindowWidget::event(QEvent* event)
 void
 WindowWidget::paintEvent(QPaintEvent*)
 {
-	if (fPort == nullptr)
+	if (fPort == nullptr || fWindow == nullptr)
 		return;
+	// Another thread holding the window may be drawing into the backing
+	// store; show it a moment later then.
+	if (fWindow->LockWithTimeout(0) != B_OK) {
+		QTimer::singleShot(10, this, [this] { update(); });
+		return;
+	}
 	QPainter painter(this);
 	painter.drawImage(QPointF(0, 0), fPort->vn_Image());
+	fWindow->Unlock();
 }
 
 int32
@@ -233,7 +240,7 @@ WindowWidget::_CountClick(QPointF where, uint32 buttons)
 	qint64 now = QDateTime::currentMSecsSinceEpoch();
 	QPointF distance = where - fLastClickWhere;
 	if (fClicks > 0 && buttons == fLastClickButtons && (now - fLastClickTime) * 1000 <= interval
-		&& std::abs(distance.x()) <= 4 && std::abs(distance.y()) <= 4)
+	    && std::abs(distance.x()) <= 4 && std::abs(distance.y()) <= 4)
 		fClicks++;
 	else
 		fClicks = 1;
@@ -272,7 +279,7 @@ WindowWidget::SendMouse(int type, QPointF where, uint32 buttons, uint32 modifier
 	switch (type) {
 		case QEvent::MouseButtonPress:
 			_Mouse(B_MOUSE_DOWN, where, buttons, modifiers,
-				clicks > 0 ? clicks : _CountClick(where, buttons));
+			    clicks > 0 ? clicks : _CountClick(where, buttons));
 			if (clicks > 0) {
 				fClicks = clicks;
 				fLastClickWhere = where;
@@ -294,7 +301,7 @@ WindowWidget::mousePressEvent(QMouseEvent* event)
 {
 	uint32 buttons = ButtonsFromQt(event->buttons());
 	_Mouse(B_MOUSE_DOWN, event->position(), buttons, ModifiersFromQt(event->modifiers()),
-		_CountClick(event->position(), ButtonsFromQt(event->button())));
+	    _CountClick(event->position(), ButtonsFromQt(event->button())));
 }
 
 void
@@ -309,14 +316,14 @@ void
 WindowWidget::mouseReleaseEvent(QMouseEvent* event)
 {
 	_Mouse(B_MOUSE_UP, event->position(), ButtonsFromQt(event->buttons()),
-		ModifiersFromQt(event->modifiers()), 0);
+	    ModifiersFromQt(event->modifiers()), 0);
 }
 
 void
 WindowWidget::mouseMoveEvent(QMouseEvent* event)
 {
 	_Mouse(B_MOUSE_MOVED, event->position(), ButtonsFromQt(event->buttons()),
-		ModifiersFromQt(event->modifiers()), 0);
+	    ModifiersFromQt(event->modifiers()), 0);
 }
 
 void
@@ -364,8 +371,8 @@ WindowWidget::leaveEvent(QEvent*)
 }
 
 void
-WindowWidget::_Key(bool down, int qtKey, const QString& text, uint32 modifiers, bool repeat,
-	quint32 scanCode)
+WindowWidget::_Key(
+    bool down, int qtKey, const QString& text, uint32 modifiers, bool repeat, quint32 scanCode)
 {
 	if (fWindow == nullptr)
 		return;
@@ -443,7 +450,7 @@ void
 WindowWidget::keyPressEvent(QKeyEvent* event)
 {
 	_Key(true, event->key(), event->text(), ModifiersFromQt(event->modifiers()),
-		event->isAutoRepeat(), event->nativeScanCode());
+	    event->isAutoRepeat(), event->nativeScanCode());
 }
 
 void
@@ -452,7 +459,7 @@ WindowWidget::keyReleaseEvent(QKeyEvent* event)
 	if (event->isAutoRepeat())
 		return;
 	_Key(false, event->key(), event->text(), ModifiersFromQt(event->modifiers()), false,
-		event->nativeScanCode());
+	    event->nativeScanCode());
 }
 
 void
@@ -538,7 +545,8 @@ void
 WindowWidget::dragEnterEvent(QDragEnterEvent* event)
 {
 	const QMimeData* data = event->mimeData();
-	if (data != nullptr && (data->hasUrls() || data->hasText() || data->hasFormat(kMessageMimeType)))
+	if (data != nullptr
+	    && (data->hasUrls() || data->hasText() || data->hasFormat(kMessageMimeType)))
 		event->acceptProposedAction();
 }
 

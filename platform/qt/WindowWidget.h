@@ -57,8 +57,8 @@ protected:
 private:
 	void _Post(BMessage* message);
 	void _Mouse(uint32 what, QPointF where, uint32 buttons, uint32 modifiers, int32 clicks);
-	void _Key(bool down, int qtKey, const QString& text, uint32 modifiers, bool repeat,
-		quint32 scanCode);
+	void _Key(
+	    bool down, int qtKey, const QString& text, uint32 modifiers, bool repeat, quint32 scanCode);
 	int32 _CountClick(QPointF where, uint32 buttons);
 
 	WindowPort* fPort;
@@ -77,7 +77,8 @@ private:
 uint32 ModifiersFromQt(Qt::KeyboardModifiers modifiers);
 /// The platform's button bits for the display's buttons.
 uint32 ButtonsFromQt(Qt::MouseButtons buttons);
-/// A drop message ("refs" of the files that exist, or text) for dropped data; NULL when nothing usable.
+/// A drop message ("refs" of the files that exist, or text) for dropped data; NULL when nothing
+/// usable.
 BMessage* DropMessageFromMime(const QMimeData* data);
 
 } // namespace vn_gui

@@ -73,8 +73,8 @@ BTranslationUtils::GetBitmap(uint32 type, int32 id)
 		int32 foundId;
 		const char* foundName;
 		size_t foundSize;
-		for (int32 i = 0; resources->GetResourceInfo(i, &foundType, &foundId, &foundName, &foundSize);
-			 i++) {
+		for (int32 i = 0;
+		     resources->GetResourceInfo(i, &foundType, &foundId, &foundName, &foundSize); i++) {
 			if (foundId == id) {
 				data = resources->LoadResource(foundType, id, &size);
 				break;
@@ -98,8 +98,8 @@ BTranslationUtils::GetBitmap(uint32 type, const char* name)
 		int32 foundId;
 		const char* foundName;
 		size_t foundSize;
-		for (int32 i = 0; resources->GetResourceInfo(i, &foundType, &foundId, &foundName, &foundSize);
-			 i++) {
+		for (int32 i = 0;
+		     resources->GetResourceInfo(i, &foundType, &foundId, &foundName, &foundSize); i++) {
 			if (foundName != nullptr && strcmp(foundName, name) == 0) {
 				data = resources->LoadResource(foundType, foundId, &size);
 				break;
@@ -118,7 +118,7 @@ BTranslationUtils::GetBitmap(BPositionIO* stream)
 	off_t size = 0;
 	off_t position = stream->Position();
 	if (stream->GetSize(&size) != B_OK || position < 0 || size <= position
-		|| size - position > kMaxStreamBytes)
+	    || size - position > kMaxStreamBytes)
 		return nullptr;
 	std::vector<char> bytes(size_t(size - position));
 	ssize_t read = stream->ReadAt(position, bytes.data(), bytes.size());

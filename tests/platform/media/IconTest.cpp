@@ -3,6 +3,7 @@
 #include <stdlib.h>
 
 #include <Bitmap.h>
+#include <GuiPrivate.h>
 #include <TrackerIcon.h>
 
 #include "TestEnvironment.h"
@@ -44,6 +45,14 @@ TEST(IconTest, EveryKindOfEntryHasIconsAtBothSizes)
 	ExpectIconsFor(VarnookTest::WriteFile("blob.qqq", std::string("\x01\x02\xfe\xff\x00\x13", 6)));
 }
 
+TEST(IconTest, InsideADesktopProgramTheDesktopThemeAnswers)
+{
+	ASSERT_TRUE(vn_gui::EnsureDisplay());
+	VarnookTest::WriteFile("folder/inside", "x");
+	ExpectIconsFor(VarnookTest::TestDir() + "/folder");
+	ExpectIconsFor(VarnookTest::WriteFile("readme.txt", "plain text\n"));
+}
+
 TEST(IconTest, WithoutAnIconThemeTheBuiltInIconsDraw)
 {
 	setenv("XDG_DATA_DIRS", (VarnookTest::TestDir() + "/no-share").c_str(), 1);
@@ -61,8 +70,8 @@ TEST(IconTest, WrongSizesAndMissingEntriesFail)
 	std::string file = VarnookTest::WriteFile("readme.txt", "plain text\n");
 	BBitmap large(BRect(0, 0, 31, 31), B_CMAP8);
 	EXPECT_EQ(vn_get_tracker_icon(file.c_str(), &large, B_MINI_ICON), B_BAD_VALUE);
-	EXPECT_EQ(vn_get_tracker_icon((VarnookTest::TestDir() + "/missing").c_str(), &large,
-				  B_LARGE_ICON),
-		B_ENTRY_NOT_FOUND);
+	EXPECT_EQ(
+	    vn_get_tracker_icon((VarnookTest::TestDir() + "/missing").c_str(), &large, B_LARGE_ICON),
+	    B_ENTRY_NOT_FOUND);
 	EXPECT_EQ(vn_get_tracker_icon(file.c_str(), nullptr, B_LARGE_ICON), B_BAD_VALUE);
 }

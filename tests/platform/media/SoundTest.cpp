@@ -72,8 +72,8 @@ TEST(SoundTest, FilesThatAreNoSoundsStayUnloaded)
 
 TEST(SoundTest, SoundsFromBadDataAreRefused)
 {
-	media_raw_audio_format format = { 44100.0f, 2, media_raw_audio_format::B_AUDIO_SHORT,
-		B_MEDIA_LITTLE_ENDIAN, 4096 };
+	media_raw_audio_format format
+	    = { 44100.0f, 2, media_raw_audio_format::B_AUDIO_SHORT, B_MEDIA_LITTLE_ENDIAN, 4096 };
 	char data[16] = {};
 	BSound* good = new BSound(data, sizeof(data), format);
 	EXPECT_EQ(good->InitCheck(), B_OK);
@@ -97,8 +97,7 @@ TEST(SoundTest, SoundsFromBadDataAreRefused)
 
 // Runs the player calls with and without a display connection: tests have
 // no audio device, so nothing plays and no call waits.
-class SoundWithoutDeviceTest : public testing::TestWithParam<bool> {
-};
+class SoundWithoutDeviceTest : public testing::TestWithParam<bool> { };
 
 TEST_P(SoundWithoutDeviceTest, NothingPlaysAndNothingWaits)
 {

@@ -13,13 +13,13 @@ const rgb_color kBlack = { 0, 0, 0, 255 };
 
 class ShapesView : public RecordingView {
 public:
-	ShapesView(BRect frame)
-		:
-		RecordingView(frame, "shapes")
+	ShapesView(BRect frame) :
+	    RecordingView(frame, "shapes")
 	{
 		SetViewColor(255, 255, 255);
 	}
-	void Draw(BRect update) override
+	void
+	Draw(BRect update) override
 	{
 		RecordingView::Draw(update);
 		SetHighColor(kRed);
@@ -99,8 +99,7 @@ TEST_F(GuiTest, DrawingCoversPixelCentresAndIncludesEndPoints)
 		{ BPoint(95, 45), "255,255,255" },
 	};
 	for (const Case& c : cases) {
-		EXPECT_EQ(PixelAt(window, c.point), c.color)
-			<< "at " << c.point.x << "," << c.point.y;
+		EXPECT_EQ(PixelAt(window, c.point), c.color) << "at " << c.point.x << "," << c.point.y;
 	}
 
 	// Text stands on its baseline row: ink above and on row 80, little below.
@@ -117,8 +116,10 @@ TEST_F(GuiTest, DrawingCoversPixelCentresAndIncludesEndPoints)
 
 	std::string path = VarnookTest::TestDir() + "/shapes.png";
 	EXPECT_TRUE(vn_test::SaveWindowImage(window, path.c_str()));
-	if (const char* keep = getenv("VARNOOK_KEEP_SCREENSHOTS"))
+	if (const char* keep = getenv("VARNOOK_KEEP_SCREENSHOTS")) {
 		vn_test::SaveWindowImage(window, (std::string(keep) + "/shapes.png").c_str());
+		vn_test::SaveWindowImage(window, (std::string(keep) + "/shapes-device.png").c_str(), true);
+	}
 }
 
 TEST_F(GuiTest, DrawingOutsideDrawShowsAndInvalidateRedraws)
@@ -156,14 +157,14 @@ TEST_F(GuiTest, ParentDrawsBeforeChildrenAndTransparentViewsAreNotErased)
 {
 	class Filler : public RecordingView {
 	public:
-		Filler(BRect frame, const char* name, rgb_color color, std::vector<std::string>* order)
-			:
-			RecordingView(frame, name),
-			fColor(color),
-			fOrder(order)
+		Filler(BRect frame, const char* name, rgb_color color, std::vector<std::string>* order) :
+		    RecordingView(frame, name),
+		    fColor(color),
+		    fOrder(order)
 		{
 		}
-		void Draw(BRect) override
+		void
+		Draw(BRect) override
 		{
 			fOrder->push_back(Name());
 			SetHighColor(fColor);
@@ -202,13 +203,13 @@ TEST_F(GuiTest, PicturesReplayAndBitmapsDraw)
 {
 	class PictureView : public RecordingView {
 	public:
-		PictureView(BRect frame)
-			:
-			RecordingView(frame, "picture")
+		PictureView(BRect frame) :
+		    RecordingView(frame, "picture")
 		{
 			SetViewColor(255, 255, 255);
 		}
-		void AttachedToWindow() override
+		void
+		AttachedToWindow() override
 		{
 			BPicture* picture = new BPicture();
 			BeginPicture(picture);
@@ -221,7 +222,8 @@ TEST_F(GuiTest, PicturesReplayAndBitmapsDraw)
 					fBitmap->vn_SetColorAt(x, y, kBlue);
 			}
 		}
-		void Draw(BRect) override
+		void
+		Draw(BRect) override
 		{
 			DrawPicture(fPicture, BPoint(20, 0));
 			DrawBitmap(fBitmap, BPoint(40, 0));
@@ -245,4 +247,25 @@ TEST_F(GuiTest, PicturesReplayAndBitmapsDraw)
 	EXPECT_EQ(PixelAt(window, BPoint(40, 0)), "0,0,255");
 	EXPECT_EQ(PixelAt(window, BPoint(43, 3)), "0,0,255");
 	EXPECT_EQ(PixelAt(window, BPoint(44, 4)), "255,255,255");
+}
+
+TEST_F(GuiTest, ViewsDrawIntoABitmap)
+{
+	BBitmap bitmap(BRect(0, 0, 19, 9), B_RGB32, true);
+	ASSERT_EQ(bitmap.InitCheck(), B_OK);
+	BView* view = new BView(bitmap.Bounds(), "", B_FOLLOW_NONE, B_WILL_DRAW);
+	bitmap.AddChild(view);
+	ASSERT_TRUE(bitmap.Lock());
+	view->SetHighColor(kRed);
+	view->FillRect(BRect(0, 0, 9, 9));
+	view->SetHighColor(kBlue);
+	view->StrokeLine(BPoint(10, 0), BPoint(19, 0));
+	view->Sync();
+	bitmap.Unlock();
+	// Reading the pixels brings them up to date.
+	ASSERT_NE(bitmap.Bits(), nullptr);
+	EXPECT_EQ(bitmap.vn_ColorAt(9, 9), kRed);
+	EXPECT_EQ(bitmap.vn_ColorAt(19, 0), kBlue);
+	EXPECT_NE(bitmap.vn_ColorAt(15, 5), kRed);
+	EXPECT_EQ(bitmap.FindView(""), view);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -17,7 +18,8 @@ StartsWith(const std::string& s, const std::string& prefix)
 bool
 EndsWith(const std::string& s, const std::string& suffix)
 {
-	return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+	return s.size() >= suffix.size()
+	    && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 } // namespace
 
@@ -88,4 +90,56 @@ TEST(FontTest, TruncationModes)
 	EXPECT_STREQ(buffer, "OK");
 	font->GetTruncatedStrings(shortText, 1, B_TRUNCATE_MIDDLE, 1, out);
 	EXPECT_STREQ(buffer, "");
+}
+
+#include "GuiFixture.h"
+
+// The system fonts at the sizes the layouts use fit the boxes they are
+// drawn in: text in a 20-pixel control at size 12 and in a 14-pixel label
+// at size 10 leaves ink neither above nor below its box.
+TEST_F(GuiTest, TextFitsTheClassicBoxHeights)
+{
+	class LabelView : public BView {
+	public:
+		LabelView(BRect frame, float size) :
+		    BView(frame, "label", B_FOLLOW_NONE, B_WILL_DRAW)
+		{
+			SetViewColor(255, 255, 255);
+			SetFontSize(size);
+		}
+		void
+		Draw(BRect) override
+		{
+			font_height h;
+			GetFontHeight(&h);
+			BRect b = Bounds();
+			float base
+			    = b.top + std::floor((b.Height() + 1 - (h.ascent + h.descent)) / 2 + h.ascent);
+			SetHighColor(0, 0, 0);
+			DrawString("Dependent Applications gjpqy", BPoint(2, base));
+		}
+	};
+	RecordingWindow* window = new RecordingWindow(BRect(0, 0, 219, 59), "Labels");
+	window->AddChild(new LabelView(BRect(0, 5, 219, 24), 12));
+	window->AddChild(new LabelView(BRect(0, 35, 219, 48), 10));
+	ShowAndWait(window);
+	auto rowHasInk = [&](int y) {
+		for (int x = 0; x < 220; x++) {
+			std::string p = PixelAt(window, BPoint(x, y));
+			if (p != "255,255,255" && p != "216,216,216")
+				return true;
+		}
+		return false;
+	};
+	// The rows just inside each box stay clear, so nothing was cut off.
+	EXPECT_FALSE(rowHasInk(5));
+	EXPECT_FALSE(rowHasInk(24));
+	EXPECT_FALSE(rowHasInk(35));
+	EXPECT_FALSE(rowHasInk(48));
+	EXPECT_TRUE(rowHasInk(15));
+	EXPECT_TRUE(rowHasInk(42));
+	std::string path = VarnookTest::TestDir() + "/labels.png";
+	EXPECT_TRUE(vn_test::SaveWindowImage(window, path.c_str()));
+	if (const char* keep = getenv("VARNOOK_KEEP_SCREENSHOTS"))
+		vn_test::SaveWindowImage(window, (std::string(keep) + "/labels.png").c_str());
 }

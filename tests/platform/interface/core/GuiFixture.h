@@ -21,26 +21,33 @@
 class RecordingView : public BView {
 public:
 	RecordingView(BRect frame, const char* name, uint32 mode = B_FOLLOW_LEFT | B_FOLLOW_TOP,
-		uint32 flags = B_WILL_DRAW)
-		:
-		BView(frame, name, mode, flags)
+	    uint32 flags = B_WILL_DRAW) :
+	    BView(frame, name, mode, flags)
 	{
 	}
 
-	void Draw(BRect update) override
+	void
+	Draw(BRect update) override
 	{
 		draws++;
 		lastUpdate = update;
 	}
-	void MouseDown(BPoint where) override
+	void
+	MouseDown(BPoint where) override
 	{
 		BMessage* m = Window()->CurrentMessage();
-		events.push_back("down " + Point(where) + " clicks " + std::to_string(m->GetInt32("clicks", 0))
-			+ " buttons " + std::to_string(m->GetInt32("buttons", 0)) + " mods "
-			+ std::to_string(m->GetInt32("modifiers", 0) & 0xff));
+		events.push_back("down " + Point(where) + " clicks "
+		    + std::to_string(m->GetInt32("clicks", 0)) + " buttons "
+		    + std::to_string(m->GetInt32("buttons", 0)) + " mods "
+		    + std::to_string(m->GetInt32("modifiers", 0) & 0xff));
 	}
-	void MouseUp(BPoint where) override { events.push_back("up " + Point(where)); }
-	void MouseMoved(BPoint where, uint32 transit, const BMessage* drag) override
+	void
+	MouseUp(BPoint where) override
+	{
+		events.push_back("up " + Point(where));
+	}
+	void
+	MouseMoved(BPoint where, uint32 transit, const BMessage* drag) override
 	{
 		static const char* kTransits[] = { "entered", "inside", "exited", "outside" };
 		std::string e = std::string("moved ") + kTransits[transit] + " " + Point(where);
@@ -48,12 +55,14 @@ public:
 			e += " dragging";
 		transits.push_back(e);
 	}
-	void KeyDown(const char* bytes, int32 numBytes) override
+	void
+	KeyDown(const char* bytes, int32 numBytes) override
 	{
 		keys.push_back(std::string(bytes, numBytes));
 		BView::KeyDown(bytes, numBytes);
 	}
-	void MessageReceived(BMessage* message) override
+	void
+	MessageReceived(BMessage* message) override
 	{
 		if (message->WasDropped()) {
 			drops.push_back(*message);
@@ -61,13 +70,19 @@ public:
 		}
 		BView::MessageReceived(message);
 	}
-	void FrameResized(float w, float h) override
+	void
+	FrameResized(float w, float h) override
 	{
 		resized.push_back(std::to_string(int(w)) + "x" + std::to_string(int(h)));
 	}
-	void Pulse() override { pulses++; }
+	void
+	Pulse() override
+	{
+		pulses++;
+	}
 
-	static std::string Point(BPoint p)
+	static std::string
+	Point(BPoint p)
 	{
 		return std::to_string(int(p.x)) + "," + std::to_string(int(p.y));
 	}
@@ -85,22 +100,24 @@ public:
 /// A window that records the messages its MessageReceived sees.
 class RecordingWindow : public BWindow {
 public:
-	RecordingWindow(BRect frame, const char* title, uint32 flags = 0)
-		:
-		BWindow(frame, title, B_TITLED_WINDOW, flags)
+	RecordingWindow(BRect frame, const char* title, uint32 flags = 0) :
+	    BWindow(frame, title, B_TITLED_WINDOW, flags)
 	{
 	}
-	void MessageReceived(BMessage* message) override
+	void
+	MessageReceived(BMessage* message) override
 	{
 		received.push_back(*message);
 		BWindow::MessageReceived(message);
 	}
-	bool QuitRequested() override
+	bool
+	QuitRequested() override
 	{
 		quitAsked++;
 		return allowQuit;
 	}
-	bool HasReceived(uint32 what) const
+	bool
+	HasReceived(uint32 what) const
 	{
 		for (const BMessage& m : received) {
 			if (m.what == what)
@@ -116,12 +133,14 @@ public:
 
 class GuiTest : public testing::Test {
 protected:
-	void SetUp() override
+	void
+	SetUp() override
 	{
 		if (be_app == nullptr)
 			fApp = new BApplication("application/x-vnd.Varnook-gui-test");
 	}
-	void TearDown() override
+	void
+	TearDown() override
 	{
 		for (BWindow* w : vn_test::Windows()) {
 			if (w->Lock())
@@ -133,13 +152,15 @@ protected:
 	}
 
 	/// Shows the window and waits until it has drawn.
-	void ShowAndWait(BWindow* window)
+	void
+	ShowAndWait(BWindow* window)
 	{
 		window->Show();
 		ASSERT_TRUE(vn_test::WaitForIdle());
 	}
 
-	std::string PixelAt(BWindow* window, BPoint p)
+	std::string
+	PixelAt(BWindow* window, BPoint p)
 	{
 		uint8 r = 0, g = 0, b = 0;
 		if (!vn_test::GetPixel(window, p, &r, &g, &b))

@@ -13,12 +13,12 @@ const uint32 kFromWorker = 'WRKR';
 
 class NavigableView : public RecordingView {
 public:
-	NavigableView(BRect frame, const char* name, uint32 flags = B_WILL_DRAW | B_NAVIGABLE)
-		:
-		RecordingView(frame, name, B_FOLLOW_LEFT | B_FOLLOW_TOP, flags)
+	NavigableView(BRect frame, const char* name, uint32 flags = B_WILL_DRAW | B_NAVIGABLE) :
+	    RecordingView(frame, name, B_FOLLOW_LEFT | B_FOLLOW_TOP, flags)
 	{
 	}
-	void MakeFocus(bool focus) override
+	void
+	MakeFocus(bool focus) override
 	{
 		focusChanges.push_back(focus);
 		BView::MakeFocus(focus);
@@ -30,12 +30,12 @@ public:
 // as list and header views do.
 class TrackingView : public RecordingView {
 public:
-	TrackingView(BRect frame)
-		:
-		RecordingView(frame, "tracker")
+	TrackingView(BRect frame) :
+	    RecordingView(frame, "tracker")
 	{
 	}
-	void MouseDown(BPoint where) override
+	void
+	MouseDown(BPoint where) override
 	{
 		RecordingView::MouseDown(where);
 		uint32 buttons = 1;
@@ -84,7 +84,7 @@ TEST_F(GuiTest, ClicksAndMovesReachTheViewUnderThePointer)
 	ASSERT_TRUE(vn_test::MouseLeave(window));
 	ASSERT_TRUE(vn_test::WaitForIdle());
 	std::vector<std::string> leftExpected
-		= { "moved entered 50,50", "moved inside 60,50", "moved exited 110,50" };
+	    = { "moved entered 50,50", "moved inside 60,50", "moved exited 110,50" };
 	std::vector<std::string> rightExpected = { "moved entered 10,50", "moved exited 10,50" };
 	EXPECT_EQ(left->transits, leftExpected);
 	EXPECT_EQ(right->transits, rightExpected);
@@ -160,12 +160,15 @@ TEST_F(GuiTest, ShortcutsAndShiftF1ReachTheWindow)
 	// A focus view that swallows every key.
 	class Swallower : public BView {
 	public:
-		Swallower()
-			:
-			BView(BRect(0, 0, 49, 49), "swallower", B_FOLLOW_NONE, B_NAVIGABLE)
+		Swallower() :
+		    BView(BRect(0, 0, 49, 49), "swallower", B_FOLLOW_NONE, B_NAVIGABLE)
 		{
 		}
-		void KeyDown(const char* bytes, int32) override { keys += bytes; }
+		void
+		KeyDown(const char* bytes, int32) override
+		{
+			keys += bytes;
+		}
 		std::string keys;
 	};
 	Swallower* view = new Swallower();
@@ -188,7 +191,7 @@ TEST_F(GuiTest, ShortcutsAndShiftF1ReachTheWindow)
 	bool sawHelpKey = false;
 	for (const BMessage& m : window->received) {
 		if (m.what == B_KEY_DOWN && m.GetInt32("key", 0) == B_F1_KEY
-			&& (m.GetInt32("modifiers", 0) & B_SHIFT_KEY) != 0)
+		    && (m.GetInt32("modifiers", 0) & B_SHIFT_KEY) != 0)
 			sawHelpKey = true;
 	}
 	EXPECT_TRUE(sawHelpKey);
@@ -231,12 +234,12 @@ TEST_F(GuiTest, DragAndDropDeliversTheMessage)
 {
 	class Source : public RecordingView {
 	public:
-		Source(BRect frame)
-			:
-			RecordingView(frame, "source")
+		Source(BRect frame) :
+		    RecordingView(frame, "source")
 		{
 		}
-		void MouseDown(BPoint) override
+		void
+		MouseDown(BPoint) override
 		{
 			BMessage drag('DRAG');
 			drag.AddString("what", "row 3");
@@ -276,8 +279,8 @@ TEST_F(GuiTest, DragAndDropDeliversTheMessage)
 TEST_F(GuiTest, PulseReachesViewsThatNeedIt)
 {
 	RecordingWindow* window = new RecordingWindow(BRect(0, 0, 99, 99), "Pulse");
-	RecordingView* view = new RecordingView(BRect(0, 0, 9, 9), "pulsing", B_FOLLOW_NONE,
-		B_WILL_DRAW | B_PULSE_NEEDED);
+	RecordingView* view = new RecordingView(
+	    BRect(0, 0, 9, 9), "pulsing", B_FOLLOW_NONE, B_WILL_DRAW | B_PULSE_NEEDED);
 	RecordingView* quiet = new RecordingView(BRect(10, 0, 19, 9), "quiet");
 	window->AddChild(view);
 	window->AddChild(quiet);

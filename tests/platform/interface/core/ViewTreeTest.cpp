@@ -1,5 +1,8 @@
 #include "GuiFixture.h"
 
+#include <Bitmap.h>
+#include <Clipboard.h>
+
 TEST_F(GuiTest, ViewTreeFindsViewsAndConvertsCoordinates)
 {
 	RecordingWindow* window = new RecordingWindow(BRect(100, 50, 299, 199), "Tree");
@@ -60,8 +63,8 @@ TEST_F(GuiTest, ResizingModesFollowTheWindow)
 	};
 	std::vector<RecordingView*> views;
 	for (const Case& c : cases) {
-		RecordingView* v = new RecordingView(BRect(10, 10, 49, 39), c.name, c.mode,
-			B_WILL_DRAW | B_FRAME_EVENTS);
+		RecordingView* v = new RecordingView(
+		    BRect(10, 10, 49, 39), c.name, c.mode, B_WILL_DRAW | B_FRAME_EVENTS);
 		views.push_back(v);
 		window->AddChild(v);
 	}
@@ -92,4 +95,55 @@ TEST_F(GuiTest, ShowAndHideAreCounted)
 	window->Show();
 	EXPECT_FALSE(window->IsHidden());
 	ASSERT_TRUE(vn_test::WaitForIdle());
+}
+
+TEST_F(GuiTest, WindowFrameIsTheContentAreaAndKeepsItsPosition)
+{
+	RecordingWindow* window = new RecordingWindow(BRect(10, 20, 209, 119), "Frame");
+	ShowAndWait(window);
+	ASSERT_TRUE(window->Lock());
+	window->MoveTo(411.5, 333.5);
+	EXPECT_EQ(window->Frame().LeftTop(), BPoint(411.5, 333.5));
+	EXPECT_EQ(window->Bounds(), BRect(0, 0, 199, 99));
+	window->Unlock();
+	ASSERT_TRUE(vn_test::WaitForIdle());
+	ASSERT_TRUE(window->Lock());
+	EXPECT_EQ(window->Frame(), BRect(411.5, 333.5, 610.5, 432.5));
+	window->Unlock();
+}
+
+TEST_F(GuiTest, ClipboardKeepsTextAndOtherTypes)
+{
+	ASSERT_TRUE(be_clipboard->Lock());
+	be_clipboard->Clear();
+	BMessage* data = be_clipboard->Data();
+	ASSERT_NE(data, nullptr);
+	data->AddData("text/plain", B_MIME_TYPE, "hello", 5);
+	data->AddData("application/x-vnd.row", B_MIME_TYPE, "r1", 2);
+	EXPECT_EQ(be_clipboard->Commit(), B_OK);
+	be_clipboard->Unlock();
+	EXPECT_EQ(be_clipboard->Data(), nullptr);
+
+	ASSERT_TRUE(be_clipboard->Lock());
+	const void* text = nullptr;
+	ssize_t size = 0;
+	ASSERT_EQ(be_clipboard->Data()->FindData("text/plain", B_MIME_TYPE, &text, &size), B_OK);
+	EXPECT_EQ(std::string(static_cast<const char*>(text), size), "hello");
+	EXPECT_EQ(
+	    be_clipboard->Data()->FindData("application/x-vnd.row", B_MIME_TYPE, &text, &size), B_OK);
+	be_clipboard->Unlock();
+}
+
+TEST_F(GuiTest, WindowsNotShownAndBitmapViewsDoNotKeepTheLoopBusy)
+{
+	RecordingWindow* hidden = new RecordingWindow(BRect(0, 0, 99, 99), "NeverShown");
+	RecordingView* view = new RecordingView(BRect(0, 0, 9, 9), "view");
+	hidden->AddChild(view);
+	BBitmap bitmap(BRect(0, 0, 9, 9), B_RGB32, true);
+	bitmap.AddChild(new BView(bitmap.Bounds(), "drawn", B_FOLLOW_NONE, B_WILL_DRAW));
+	EXPECT_TRUE(vn_test::WaitForIdle(2000000));
+	EXPECT_EQ(view->draws, 0);
+	hidden->Show();
+	EXPECT_TRUE(vn_test::WaitForIdle());
+	EXPECT_EQ(view->draws, 1);
 }

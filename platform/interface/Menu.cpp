@@ -1,0 +1,926 @@
+#include "Menu.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include <ControlLook.h>
+#include <GuiPrivate.h>
+#include <InterfaceDefs.h>
+#include <MenuItem.h>
+#include <Message.h>
+#include <SeparatorItem.h>
+#include <Window.h>
+
+#include "MenuWindow.h"
+
+namespace {
+
+menu_info sMenuInfo;
+bool sMenuInfoSet = false;
+
+// The open session: its root and the open menu windows' menus, outermost first.
+BMenu* sSessionRoot = nullptr;
+std::vector<BMenu*> sOpenMenus;
+bool sEndingSession = false;
+
+void
+EnsureMenuInfo()
+{
+	if (sMenuInfoSet)
+		return;
+	sMenuInfoSet = true;
+	memset(&sMenuInfo, 0, sizeof(sMenuInfo));
+	sMenuInfo.font_size = 12;
+	if (be_plain_font != nullptr)
+		be_plain_font->GetFamilyAndStyle(&sMenuInfo.f_family, &sMenuInfo.f_style);
+	sMenuInfo.background_color = ui_color(B_MENU_BACKGROUND_COLOR);
+	sMenuInfo.separator = 0;
+	sMenuInfo.click_to_open = true;
+	sMenuInfo.triggers_always_shown = false;
+}
+
+// Ends the session: closes every open menu; the root then gets the chosen
+// item (or hears that nothing was chosen).
+void
+EndSession(BMenuItem* chosen)
+{
+	if (sEndingSession)
+		return;
+	sEndingSession = true;
+	BMenu* root = sSessionRoot;
+	while (!sOpenMenus.empty())
+		sOpenMenus.front()->vn_Close();
+	sSessionRoot = nullptr;
+	sEndingSession = false;
+	if (root == nullptr)
+		return;
+	if (chosen != nullptr)
+		root->vn_Deliver(chosen);
+	else
+		root->vn_SessionEnded();
+}
+
+} // namespace
+
+status_t
+get_menu_info(menu_info* info)
+{
+	if (info == nullptr)
+		return B_BAD_VALUE;
+	EnsureMenuInfo();
+	*info = sMenuInfo;
+	return B_OK;
+}
+
+status_t
+set_menu_info(menu_info* info)
+{
+	if (info == nullptr || info->font_size <= 0)
+		return B_BAD_VALUE;
+	EnsureMenuInfo();
+	sMenuInfo = *info;
+	return B_OK;
+}
+
+BMenu::BMenu(const char* name, menu_layout layout)
+	:
+	BView(BRect(0, 0, 9, 9), name, B_FOLLOW_LEFT | B_FOLLOW_TOP, B_WILL_DRAW | B_NAVIGABLE)
+{
+	_Init(layout);
+	fResizeToFit = true;
+}
+
+BMenu::BMenu(const char* name, float width, float height)
+	:
+	BView(BRect(0, 0, width, height), name, B_FOLLOW_LEFT | B_FOLLOW_TOP,
+		B_WILL_DRAW | B_NAVIGABLE)
+{
+	_Init(B_ITEMS_IN_MATRIX);
+	fMatrixWidth = width;
+	fMatrixHeight = height;
+	fResizeToFit = false;
+}
+
+BMenu::BMenu(BRect frame, const char* name, uint32 resizingMode, uint32 flags, menu_layout layout,
+	bool resizeToFit)
+	:
+	BView(frame, name, resizingMode, flags)
+{
+	_Init(layout);
+	fResizeToFit = resizeToFit;
+	fMatrixWidth = frame.Width();
+	fMatrixHeight = frame.Height();
+}
+
+void
+BMenu::_Init(menu_layout layout)
+{
+	fLayout = layout;
+	fSuperitem = nullptr;
+	fSelected = nullptr;
+	fOpenSubmenu = nullptr;
+	fOpenedFrom = nullptr;
+	fMenuWindow = nullptr;
+	fOwnerWindow = nullptr;
+	fMaxContentWidth = 0;
+	fMatrixWidth = 0;
+	fMatrixHeight = 0;
+	fEnabled = true;
+	fRadioMode = false;
+	fLabelFromMarked = false;
+	fTriggersEnabled = true;
+	fResizeToFit = true;
+	fLayoutValid = false;
+	fInWindow = false;
+
+	menu_info info;
+	get_menu_info(&info);
+	BFont font(be_plain_font);
+	font.SetFamilyAndStyle(info.f_family, info.f_style);
+	font.SetSize(info.font_size);
+	BView::SetFont(&font);
+	SetViewColor(B_TRANSPARENT_COLOR);
+	SetLowColor(ui_color(B_MENU_BACKGROUND_COLOR));
+}
+
+BMenu::~BMenu()
+{
+	vn_Close();
+	if (sSessionRoot == this) {
+		EndSession(nullptr);
+		sSessionRoot = nullptr;
+	}
+	for (BMenuItem* item : fItems) {
+		item->fSuper = nullptr;
+		delete item;
+	}
+	fItems.clear();
+	if (fSuperitem != nullptr)
+		fSuperitem->fSubmenu = nullptr;
+}
+
+// #pragma mark - Items
+
+bool
+BMenu::AddItem(BMenuItem* item)
+{
+	return AddItem(item, CountItems());
+}
+
+bool
+BMenu::AddItem(BMenuItem* item, int32 index)
+{
+	if (item == nullptr || item->fSuper != nullptr || index < 0 || index > CountItems())
+		return false;
+	fItems.insert(fItems.begin() + index, item);
+	_ItemAdded(item);
+	return true;
+}
+
+bool
+BMenu::AddItem(BMenuItem* item, BRect frame)
+{
+	if (fLayout != B_ITEMS_IN_MATRIX || !AddItem(item))
+		return false;
+	item->fFrame = frame;
+	return true;
+}
+
+bool
+BMenu::AddItem(BMenu* menu)
+{
+	return AddItem(menu, CountItems());
+}
+
+bool
+BMenu::AddItem(BMenu* menu, int32 index)
+{
+	if (menu == nullptr || menu->fSuperitem != nullptr)
+		return false;
+	BMenuItem* item = new BMenuItem(menu);
+	if (!AddItem(item, index)) {
+		menu->fSuperitem = nullptr;
+		item->fSubmenu = nullptr;
+		delete item;
+		return false;
+	}
+	return true;
+}
+
+bool
+BMenu::AddSeparatorItem()
+{
+	return AddItem(new BSeparatorItem());
+}
+
+void
+BMenu::_ItemAdded(BMenuItem* item)
+{
+	item->fSuper = this;
+	if (item->fMarked)
+		vn_ItemMarked(item, true);
+	InvalidateLayout();
+}
+
+void
+BMenu::_ItemRemoved(BMenuItem* item)
+{
+	if (fSelected == item)
+		fSelected = nullptr;
+	if (item->fSubmenu != nullptr && item->fSubmenu == fOpenSubmenu)
+		item->fSubmenu->vn_Close();
+	item->fSuper = nullptr;
+	item->fSelected = false;
+	InvalidateLayout();
+}
+
+bool
+BMenu::RemoveItem(BMenuItem* item)
+{
+	auto it = std::find(fItems.begin(), fItems.end(), item);
+	if (it == fItems.end())
+		return false;
+	fItems.erase(it);
+	_ItemRemoved(item);
+	return true;
+}
+
+BMenuItem*
+BMenu::RemoveItem(int32 index)
+{
+	BMenuItem* item = ItemAt(index);
+	if (item != nullptr)
+		RemoveItem(item);
+	return item;
+}
+
+bool
+BMenu::RemoveItem(BMenu* menu)
+{
+	int32 index = IndexOf(menu);
+	if (index < 0)
+		return false;
+	BMenuItem* item = RemoveItem(index);
+	menu->vn_Close();
+	item->fSubmenu = nullptr;
+	menu->fSuperitem = nullptr;
+	delete item;
+	return true;
+}
+
+bool
+BMenu::RemoveItems(int32 index, int32 count, bool deleteItems)
+{
+	if (index < 0 || count < 0 || index + count > CountItems())
+		return false;
+	for (int32 i = 0; i < count; i++) {
+		BMenuItem* item = RemoveItem(index);
+		if (deleteItems)
+			delete item;
+	}
+	return true;
+}
+
+BMenuItem*
+BMenu::ItemAt(int32 index) const
+{
+	if (index < 0 || index >= CountItems())
+		return nullptr;
+	return fItems[size_t(index)];
+}
+
+BMenu*
+BMenu::SubmenuAt(int32 index) const
+{
+	BMenuItem* item = ItemAt(index);
+	return item != nullptr ? item->Submenu() : nullptr;
+}
+
+int32
+BMenu::CountItems() const
+{
+	return int32(fItems.size());
+}
+
+int32
+BMenu::IndexOf(BMenuItem* item) const
+{
+	auto it = std::find(fItems.begin(), fItems.end(), item);
+	return it == fItems.end() ? -1 : int32(it - fItems.begin());
+}
+
+int32
+BMenu::IndexOf(BMenu* menu) const
+{
+	for (size_t i = 0; i < fItems.size(); i++) {
+		if (menu != nullptr && fItems[i]->Submenu() == menu)
+			return int32(i);
+	}
+	return -1;
+}
+
+BMenuItem*
+BMenu::FindItem(uint32 command) const
+{
+	for (BMenuItem* item : fItems) {
+		if (item->Submenu() != nullptr) {
+			if (BMenuItem* found = item->Submenu()->FindItem(command))
+				return found;
+		} else if (item->Message() != nullptr && item->Command() == command) {
+			return item;
+		}
+	}
+	return nullptr;
+}
+
+BMenuItem*
+BMenu::FindItem(const char* label) const
+{
+	if (label == nullptr)
+		return nullptr;
+	for (BMenuItem* item : fItems) {
+		if (strcmp(item->Label(), label) == 0 && dynamic_cast<BSeparatorItem*>(item) == nullptr)
+			return item;
+		if (item->Submenu() != nullptr) {
+			if (BMenuItem* found = item->Submenu()->FindItem(label))
+				return found;
+		}
+	}
+	return nullptr;
+}
+
+BMenuItem*
+BMenu::FindMarked()
+{
+	for (BMenuItem* item : fItems) {
+		if (item->IsMarked())
+			return item;
+	}
+	return nullptr;
+}
+
+int32
+BMenu::FindMarkedIndex()
+{
+	return IndexOf(FindMarked());
+}
+
+status_t
+BMenu::SetTargetForItems(BHandler* target)
+{
+	status_t result = B_OK;
+	for (BMenuItem* item : fItems) {
+		status_t status = item->SetTarget(target);
+		if (status != B_OK)
+			result = status;
+	}
+	return result;
+}
+
+status_t
+BMenu::SetTargetForItems(BMessenger messenger)
+{
+	status_t result = B_OK;
+	for (BMenuItem* item : fItems) {
+		status_t status = item->SetTarget(messenger);
+		if (status != B_OK)
+			result = status;
+	}
+	return result;
+}
+
+void
+BMenu::SetEnabled(bool enabled)
+{
+	if (fEnabled == enabled)
+		return;
+	fEnabled = enabled;
+	if (!enabled && vn_IsOpen())
+		vn_Close();
+	Invalidate();
+	if (fSuperitem != nullptr && fSuperitem->Menu() != nullptr)
+		fSuperitem->Menu()->_InvalidateItem(fSuperitem);
+}
+
+bool
+BMenu::IsEnabled() const
+{
+	if (!fEnabled)
+		return false;
+	// A submenu is as enabled as the item and menu that lead to it.
+	if (fSuperitem != nullptr) {
+		if (!fSuperitem->fEnabled)
+			return false;
+		if (fSuperitem->Menu() != nullptr)
+			return fSuperitem->Menu()->IsEnabled();
+	}
+	return true;
+}
+
+void
+BMenu::SetRadioMode(bool on)
+{
+	fRadioMode = on;
+	// Label-from-marked needs radio mode.
+	if (!on)
+		fLabelFromMarked = false;
+}
+
+bool
+BMenu::IsRadioMode() const
+{
+	return fRadioMode;
+}
+
+void
+BMenu::SetLabelFromMarked(bool on)
+{
+	fLabelFromMarked = on;
+	if (on) {
+		fRadioMode = true;
+		if (BMenuItem* marked = FindMarked()) {
+			if (fSuperitem != nullptr)
+				fSuperitem->SetLabel(marked->Label());
+		}
+	}
+}
+
+bool
+BMenu::IsLabelFromMarked()
+{
+	return fLabelFromMarked;
+}
+
+void
+BMenu::SetMaxContentWidth(float width)
+{
+	fMaxContentWidth = width;
+	InvalidateLayout();
+}
+
+float
+BMenu::MaxContentWidth() const
+{
+	return fMaxContentWidth;
+}
+
+void
+BMenu::SetTriggersEnabled(bool enabled)
+{
+	fTriggersEnabled = enabled;
+}
+
+bool
+BMenu::AreTriggersEnabled() const
+{
+	return fTriggersEnabled;
+}
+
+BMenu*
+BMenu::Supermenu() const
+{
+	return fSuperitem != nullptr ? fSuperitem->Menu() : nullptr;
+}
+
+BMenuItem*
+BMenu::Superitem() const
+{
+	return fSuperitem;
+}
+
+menu_layout
+BMenu::Layout() const
+{
+	return fLayout;
+}
+
+// #pragma mark - Layout and drawing
+
+float
+BMenu::vn_ItemHeight() const
+{
+	font_height height;
+	GetFontHeight(&height);
+	return std::ceil(height.ascent + height.descent) + 5;
+}
+
+void
+BMenu::InvalidateLayout()
+{
+	fLayoutValid = false;
+	_Layout();
+	Invalidate();
+}
+
+void
+BMenu::_Layout()
+{
+	fLayoutValid = true;
+	if (fLayout == B_ITEMS_IN_MATRIX)
+		return;
+	if (fLayout == B_ITEMS_IN_ROW) {
+		float x = 0;
+		float bottom = Bounds().Height();
+		for (BMenuItem* item : fItems) {
+			float width = std::ceil(item->vn_Width());
+			item->fFrame = BRect(x, 0, x + width - 1, bottom);
+			x += width;
+		}
+		return;
+	}
+	float width = 0;
+	for (BMenuItem* item : fItems)
+		width = std::max(width, std::ceil(item->vn_Width()));
+	if (fMaxContentWidth > 0)
+		width = std::min(width, fMaxContentWidth);
+	width = std::max(width, 60.0f);
+	float y = 1;
+	float itemHeight = vn_ItemHeight();
+	for (BMenuItem* item : fItems) {
+		float height = itemHeight;
+		if (dynamic_cast<BSeparatorItem*>(item) != nullptr)
+			item->GetContentSize(nullptr, &height);
+		item->fFrame = BRect(1, y, width, y + height - 1);
+		y += height;
+	}
+}
+
+void
+BMenu::GetPreferredSize(float* width, float* height)
+{
+	if (!fLayoutValid)
+		_Layout();
+	float w = 0;
+	float h = 0;
+	if (fLayout == B_ITEMS_IN_MATRIX) {
+		w = fMatrixWidth;
+		h = fMatrixHeight;
+	} else if (fLayout == B_ITEMS_IN_ROW) {
+		for (BMenuItem* item : fItems)
+			w = std::max(w, item->fFrame.right);
+		h = vn_ItemHeight();
+	} else {
+		w = 60;
+		h = 2;
+		for (BMenuItem* item : fItems) {
+			w = std::max(w, item->fFrame.right + 1);
+			h = std::max(h, item->fFrame.bottom + 1);
+		}
+		if (fItems.empty())
+			h = vn_ItemHeight();
+	}
+	if (width != nullptr)
+		*width = w;
+	if (height != nullptr)
+		*height = h;
+}
+
+void
+BMenu::ResizeToPreferred()
+{
+	float width = 0;
+	float height = 0;
+	GetPreferredSize(&width, &height);
+	ResizeTo(width, height);
+}
+
+void
+BMenu::SetFont(const BFont* font, uint32 properties)
+{
+	BView::SetFont(font, properties);
+	InvalidateLayout();
+}
+
+void
+BMenu::AttachedToWindow()
+{
+	BView::AttachedToWindow();
+	InvalidateLayout();
+}
+
+void
+BMenu::DetachedFromWindow()
+{
+	BView::DetachedFromWindow();
+}
+
+void
+BMenu::vn_DrawBackground(BRect updateRect)
+{
+	rgb_color background = ui_color(B_MENU_BACKGROUND_COLOR);
+	SetHighColor(background);
+	FillRect(updateRect);
+	if (fLayout != B_ITEMS_IN_ROW) {
+		BRect bounds = Bounds();
+		vn_gui::ControlLook::DrawEdge(this, bounds, tint_color(background, B_LIGHTEN_2_TINT),
+			tint_color(background, B_DARKEN_3_TINT));
+	}
+}
+
+void
+BMenu::Draw(BRect updateRect)
+{
+	if (!fLayoutValid)
+		_Layout();
+	vn_DrawBackground(updateRect);
+	for (BMenuItem* item : fItems) {
+		if (item->fFrame.Intersects(updateRect))
+			item->Draw();
+	}
+}
+
+void
+BMenu::_InvalidateItem(BMenuItem* item)
+{
+	if (Window() != nullptr)
+		Invalidate(item->fFrame);
+}
+
+BMenuItem*
+BMenu::vn_ItemAt(BPoint point) const
+{
+	for (BMenuItem* item : fItems) {
+		if (item->fFrame.Contains(point))
+			return item;
+	}
+	return nullptr;
+}
+
+// #pragma mark - Opening, selecting and choosing
+
+bool
+BMenu::_Selectable(BMenuItem* item)
+{
+	return item != nullptr && dynamic_cast<BSeparatorItem*>(item) == nullptr;
+}
+
+BPoint
+BMenu::vn_SubmenuLocation(BMenuItem* item)
+{
+	if (fLayout == B_ITEMS_IN_ROW)
+		return ConvertToScreen(BPoint(item->fFrame.left, Bounds().bottom + 1));
+	return ConvertToScreen(BPoint(Bounds().right - 2, item->fFrame.top - 1));
+}
+
+void
+BMenu::vn_Select(BMenuItem* item, bool openSubmenu)
+{
+	if (item != nullptr && !_Selectable(item))
+		item = nullptr;
+	if (fOpenSubmenu != nullptr && (item == nullptr || fOpenSubmenu != item->Submenu()))
+		fOpenSubmenu->vn_Close();
+	if (fSelected != item) {
+		if (fSelected != nullptr)
+			fSelected->Highlight(false);
+		fSelected = item;
+		if (item != nullptr)
+			item->Highlight(true);
+	}
+	if (!openSubmenu || item == nullptr || item->Submenu() == nullptr || !item->IsEnabled())
+		return;
+	BMenu* submenu = item->Submenu();
+	if (submenu->vn_IsOpen())
+		return;
+	BMenu* root = vn_Root();
+	if (submenu->vn_Open(vn_SubmenuLocation(item), root)) {
+		fOpenSubmenu = submenu;
+		submenu->fOpenedFrom = this;
+	}
+}
+
+bool
+BMenu::vn_Open(BPoint screenWhere, BMenu* root)
+{
+	if (fMenuWindow != nullptr)
+		return true;
+	if (sSessionRoot != nullptr && sSessionRoot != root)
+		EndSession(nullptr);
+	if (!vn_gui::EnsureDisplay())
+		return false;
+	sSessionRoot = root;
+	fSelected = nullptr;
+	for (BMenuItem* item : fItems)
+		item->fSelected = false;
+	fMenuWindow = new vn_gui::MenuWindow(this, screenWhere);
+	sOpenMenus.push_back(this);
+	return true;
+}
+
+void
+BMenu::vn_Close()
+{
+	if (fOpenSubmenu != nullptr) {
+		BMenu* submenu = fOpenSubmenu;
+		fOpenSubmenu = nullptr;
+		submenu->vn_Close();
+	}
+	if (fSelected != nullptr) {
+		fSelected->fSelected = false;
+		if (Window() != nullptr)
+			Invalidate(fSelected->fFrame);
+		fSelected = nullptr;
+	}
+	if (fOpenedFrom != nullptr) {
+		if (fOpenedFrom->fOpenSubmenu == this)
+			fOpenedFrom->fOpenSubmenu = nullptr;
+		fOpenedFrom = nullptr;
+	}
+	if (fMenuWindow == nullptr)
+		return;
+	vn_gui::MenuWindow* window = fMenuWindow;
+	fMenuWindow = nullptr;
+	window->Close();
+	sOpenMenus.erase(std::remove(sOpenMenus.begin(), sOpenMenus.end(), this), sOpenMenus.end());
+	if (sOpenMenus.empty() && !sEndingSession && sSessionRoot != nullptr)
+		EndSession(nullptr);
+}
+
+void
+BMenu::vn_CloseSession()
+{
+	EndSession(nullptr);
+}
+
+BMenu*
+BMenu::vn_SessionRoot()
+{
+	return sSessionRoot;
+}
+
+std::vector<BMenu*>
+BMenu::vn_OpenMenus()
+{
+	return sOpenMenus;
+}
+
+bool
+BMenu::vn_Choose(BMenuItem* item)
+{
+	if (item == nullptr || item->Menu() == nullptr || item->Submenu() != nullptr
+		|| !item->IsEnabled())
+		return false;
+	BMenu* root = item->Menu()->vn_Root();
+	if (sSessionRoot == root)
+		EndSession(item);
+	else
+		root->vn_Deliver(item);
+	return true;
+}
+
+BMenu*
+BMenu::vn_Root()
+{
+	BMenu* menu = this;
+	while (menu->Supermenu() != nullptr)
+		menu = menu->Supermenu();
+	return menu;
+}
+
+BWindow*
+BMenu::vn_TargetWindow()
+{
+	BMenu* root = vn_Root();
+	if (root->fOwnerWindow != nullptr && vn_gui::IsWindowAlive(root->fOwnerWindow))
+		return root->fOwnerWindow;
+	BWindow* window = root->Window();
+	if (window != nullptr && !vn_gui::MenuWindow::IsMenuWindow(window))
+		return window;
+	return nullptr;
+}
+
+void
+BMenu::vn_Deliver(BMenuItem* item)
+{
+	vn_MarkChosen(item);
+	// The item's own status is its sender's business: a gone target is not
+	// the menu's failure.
+	(void)item->Invoke();
+}
+
+void
+BMenu::vn_SessionEnded()
+{
+}
+
+void
+BMenu::vn_MarkChosen(BMenuItem* item)
+{
+	BMenu* menu = item->Menu();
+	if (menu != nullptr && menu->IsRadioMode())
+		item->SetMarked(true);
+}
+
+void
+BMenu::vn_ItemMarked(BMenuItem* item, bool marked)
+{
+	if (!marked)
+		return;
+	if (fRadioMode) {
+		for (BMenuItem* other : fItems) {
+			if (other != item && other->fMarked) {
+				other->fMarked = false;
+				_InvalidateItem(other);
+			}
+		}
+	}
+	if (fLabelFromMarked && fSuperitem != nullptr)
+		fSuperitem->SetLabel(item->Label());
+}
+
+void
+BMenu::_MoveSelection(int32 direction)
+{
+	int32 count = CountItems();
+	if (count == 0)
+		return;
+	int32 index = IndexOf(fSelected);
+	for (int32 step = 0; step < count; step++) {
+		if (index < 0)
+			index = direction > 0 ? 0 : count - 1;
+		else
+			index = (index + direction + count) % count;
+		if (_Selectable(ItemAt(index))) {
+			vn_Select(ItemAt(index), false);
+			return;
+		}
+	}
+}
+
+// #pragma mark - Input (in the menu window)
+
+void
+BMenu::MouseDown(BPoint where)
+{
+	BMenuItem* item = vn_ItemAt(where);
+	vn_Select(item, true);
+}
+
+void
+BMenu::MouseUp(BPoint where)
+{
+	BMenuItem* item = vn_ItemAt(where);
+	if (item == nullptr || item->Submenu() != nullptr || !item->IsEnabled())
+		return;
+	vn_Choose(item);
+}
+
+void
+BMenu::MouseMoved(BPoint where, uint32 transit, const BMessage*)
+{
+	if (fMenuWindow == nullptr)
+		return;
+	if (transit == B_EXITED_VIEW || transit == B_OUTSIDE_VIEW) {
+		// Keep the item whose submenu is open; forget any other.
+		if (fOpenSubmenu == nullptr)
+			vn_Select(nullptr, false);
+		return;
+	}
+	BMenuItem* item = vn_ItemAt(where);
+	if (item != fSelected)
+		vn_Select(item, true);
+}
+
+void
+BMenu::KeyDown(const char* bytes, int32 numBytes)
+{
+	if (numBytes != 1) {
+		BView::KeyDown(bytes, numBytes);
+		return;
+	}
+	switch (bytes[0]) {
+		case B_UP_ARROW:
+			_MoveSelection(-1);
+			break;
+		case B_DOWN_ARROW:
+			_MoveSelection(1);
+			break;
+		case B_RIGHT_ARROW:
+			if (fSelected != nullptr && fSelected->Submenu() != nullptr) {
+				vn_Select(fSelected, true);
+				if (fOpenSubmenu != nullptr)
+					fOpenSubmenu->_MoveSelection(1);
+			}
+			break;
+		case B_LEFT_ARROW:
+			if (fOpenedFrom != nullptr && fOpenedFrom->Layout() != B_ITEMS_IN_ROW)
+				vn_Close();
+			break;
+		case B_ENTER:
+		case B_SPACE:
+			if (fSelected != nullptr && fSelected->Submenu() != nullptr) {
+				vn_Select(fSelected, true);
+				if (fOpenSubmenu != nullptr)
+					fOpenSubmenu->_MoveSelection(1);
+			} else if (fSelected != nullptr) {
+				vn_Choose(fSelected);
+			}
+			break;
+		case B_ESCAPE:
+			EndSession(nullptr);
+			break;
+		default:
+			BView::KeyDown(bytes, numBytes);
+			break;
+	}
+}

@@ -1,0 +1,407 @@
+#include "QtFilePanel.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPointer>
+#include <QSortFilterProxyModel>
+
+#include <FilePanel.h>
+#include <Font.h>
+#include <InterfaceDefs.h>
+#include <Window.h>
+
+#include "QtFont.h"
+#include "WindowPort.h"
+#include "WindowWidget.h"
+
+namespace vn_gui {
+
+namespace {
+
+bool
+IsAncestorOrSelf(const QString& ancestor, const QString& path)
+{
+	if (ancestor == path)
+		return true;
+	QString prefix = ancestor.endsWith('/') ? ancestor : ancestor + '/';
+	return path.startsWith(prefix);
+}
+
+// Lets the panel's filter decide every entry the dialog lists. The folder
+// shown and its ancestors always pass, so the dialog can always show where
+// it is; the filter decides about everything inside.
+class FilterModel : public QSortFilterProxyModel {
+public:
+	explicit FilterModel(BFilePanel* panel)
+		:
+		fPanel(panel)
+	{
+	}
+
+	void SetCurrent(const QString& folder)
+	{
+		fCurrent = QDir::cleanPath(folder);
+		invalidateFilter();
+	}
+
+	void Refilter() { invalidateFilter(); }
+
+protected:
+	bool filterAcceptsRow(int row, const QModelIndex& parent) const override
+	{
+		QFileSystemModel* files = qobject_cast<QFileSystemModel*>(sourceModel());
+		if (files == nullptr)
+			return true;
+		QString path = files->filePath(files->index(row, 0, parent));
+		if (path.isEmpty() || IsAncestorOrSelf(path, fCurrent))
+			return true;
+		return fPanel->vn_Accepts(path.toUtf8().constData());
+	}
+
+private:
+	BFilePanel* fPanel;
+	QString fCurrent;
+};
+
+// The widget-based dialog, living inside the panel's window. Its confirm
+// and cancel buttons (and Enter and Escape) end in the panel's own choice
+// path instead of closing the dialog.
+class PanelDialog : public QFileDialog {
+public:
+	PanelDialog(BFilePanel* panel)
+		:
+		QFileDialog(nullptr),
+		fPanel(panel)
+	{
+	}
+
+	void accept() override
+	{
+		if (fPanel->PanelMode() == B_SAVE_PANEL) {
+			QString chosen = selectedFiles().value(0);
+			QFileInfo info(chosen);
+			if (chosen.isEmpty())
+				return;
+			if (info.isDir()) {
+				// A typed folder name opens that folder.
+				Enter(info.absoluteFilePath());
+				return;
+			}
+			ConfirmSave(info.absolutePath().toStdString(), info.fileName().toStdString(), nullptr);
+			return;
+		}
+		std::vector<std::string> paths;
+		for (const QString& file : selectedFiles())
+			paths.push_back(QFileInfo(file).absoluteFilePath().toStdString());
+		if (paths.size() == 1 && QFileInfo(QString::fromStdString(paths[0])).isDir()
+			&& (fPanel->NodeFlavors() & B_DIRECTORY_NODE) == 0) {
+			Enter(QString::fromStdString(paths[0]));
+			return;
+		}
+		Confirm(paths, nullptr);
+	}
+
+	void reject() override { fPanel->vn_Cancel(); }
+
+	/// The end of every confirmation of an open panel.
+	bool Confirm(const std::vector<std::string>& paths, std::string* why)
+	{
+		std::string reason;
+		bool done = fPanel->vn_Choose(paths, &reason);
+		if (!done)
+			QApplication::beep();
+		if (why != nullptr)
+			*why = reason;
+		return done;
+	}
+
+	/// The end of every confirmation of a save panel.
+	bool ConfirmSave(const std::string& folder, const std::string& name, std::string* why)
+	{
+		std::string reason;
+		bool done = fPanel->vn_ChooseSave(folder, name, &reason);
+		if (!done)
+			QApplication::beep();
+		if (why != nullptr)
+			*why = reason;
+		return done;
+	}
+
+	void Enter(const QString& folder)
+	{
+		fFilter->SetCurrent(folder);
+		setDirectory(folder);
+	}
+
+	FilterModel* fFilter = nullptr;
+
+protected:
+	// Tab and Shift+Tab move between the dialog's own widgets (the window
+	// around it keeps Tab for its views).
+	bool focusNextPrevChild(bool next) override
+	{
+		QWidget* start = QApplication::focusWidget();
+		if (start == nullptr || !isAncestorOf(start))
+			return QFileDialog::focusNextPrevChild(next);
+		QWidget* candidate = start;
+		do {
+			candidate = next ? candidate->nextInFocusChain() : candidate->previousInFocusChain();
+			if (candidate != start && isAncestorOf(candidate) && candidate->isVisibleTo(this)
+				&& candidate->isEnabled() && (candidate->focusPolicy() & Qt::TabFocus) != 0) {
+				candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+				return true;
+			}
+		} while (candidate != start && candidate != nullptr);
+		return false;
+	}
+
+private:
+	BFilePanel* fPanel;
+};
+
+// Keeps the dialog filling the window below the menu bar.
+class ResizeWatcher : public QObject {
+public:
+	ResizeWatcher(QWidget* dialog)
+		:
+		fDialog(dialog)
+	{
+	}
+
+	void SetTop(int top) { fTop = top; }
+
+	void Place(QWidget* window)
+	{
+		if (fDialog != nullptr)
+			fDialog->setGeometry(0, fTop, window->width(), std::max(0, window->height() - fTop));
+	}
+
+protected:
+	bool eventFilter(QObject* object, QEvent* event) override
+	{
+		if (event->type() == QEvent::Resize) {
+			if (QWidget* window = qobject_cast<QWidget*>(object))
+				Place(window);
+		}
+		return false;
+	}
+
+private:
+	QPointer<QWidget> fDialog;
+	int fTop = 0;
+};
+
+} // namespace
+
+struct QtFilePanel::Impl {
+	BFilePanel* panel = nullptr;
+	BWindow* window = nullptr;
+	QPointer<PanelDialog> dialog;
+	FilterModel* filter = nullptr;
+	ResizeWatcher* watcher = nullptr;
+	QPointer<QWidget> host;
+};
+
+QtFilePanel::QtFilePanel(BFilePanel* panel, BWindow* window)
+	:
+	fImpl(new Impl)
+{
+	fImpl->panel = panel;
+	fImpl->window = window;
+
+	PanelDialog* dialog = new PanelDialog(panel);
+	dialog->setOption(QFileDialog::DontUseNativeDialog, true);
+	dialog->setOption(QFileDialog::DontConfirmOverwrite, true);
+	dialog->setOption(QFileDialog::DontUseCustomDirectoryIcons, true);
+	dialog->setViewMode(QFileDialog::List);
+	dialog->setSizeGripEnabled(false);
+	if (panel->PanelMode() == B_SAVE_PANEL) {
+		dialog->setAcceptMode(QFileDialog::AcceptSave);
+		dialog->setFileMode(QFileDialog::AnyFile);
+	} else {
+		dialog->setAcceptMode(QFileDialog::AcceptOpen);
+		dialog->setFileMode(QFileDialog::ExistingFile);
+	}
+
+	// The classic grey of the platform's panels around the white list.
+	QPalette palette = dialog->palette();
+	rgb_color panelColor = ui_color(B_PANEL_BACKGROUND_COLOR);
+	palette.setColor(QPalette::Window, QColor(panelColor.red, panelColor.green, panelColor.blue));
+	palette.setColor(QPalette::Button, QColor(panelColor.red, panelColor.green, panelColor.blue));
+	dialog->setPalette(palette);
+	dialog->setAutoFillBackground(true);
+	if (be_plain_font != nullptr)
+		dialog->setFont(QtFontFor(*be_plain_font));
+
+	FilterModel* filter = new FilterModel(panel);
+	filter->setParent(dialog);
+	dialog->setProxyModel(filter);
+	dialog->fFilter = filter;
+	QObject::connect(dialog, &QFileDialog::directoryEntered, filter,
+		[filter](const QString& folder) { filter->SetCurrent(folder); });
+
+	fImpl->dialog = dialog;
+	fImpl->filter = filter;
+	fImpl->watcher = new ResizeWatcher(dialog);
+	fImpl->watcher->setParent(dialog);
+}
+
+QtFilePanel::~QtFilePanel()
+{
+	if (fImpl->host != nullptr && fImpl->watcher != nullptr)
+		fImpl->host->removeEventFilter(fImpl->watcher);
+	delete fImpl->dialog.data();
+}
+
+void
+QtFilePanel::Attach(float topInset)
+{
+	PanelDialog* dialog = fImpl->dialog;
+	if (dialog == nullptr || fImpl->window->vn_Port() == nullptr)
+		return;
+	QWidget* host = fImpl->window->vn_Port()->Widget();
+	if (host == nullptr)
+		return;
+	fImpl->watcher->SetTop(int(topInset));
+	if (fImpl->host != host) {
+		if (fImpl->host != nullptr)
+			fImpl->host->removeEventFilter(fImpl->watcher);
+		dialog->setParent(host, Qt::Widget);
+		host->installEventFilter(fImpl->watcher);
+		fImpl->host = host;
+	}
+	fImpl->watcher->Place(host);
+	dialog->show();
+	if (QLineEdit* edit = dialog->findChild<QLineEdit*>("fileNameEdit"))
+		edit->setFocus(Qt::OtherFocusReason);
+}
+
+void
+QtFilePanel::SetDirectory(const char* path)
+{
+	if (fImpl->dialog == nullptr)
+		return;
+	fImpl->dialog->Enter(QString::fromUtf8(path));
+}
+
+std::string
+QtFilePanel::Directory() const
+{
+	if (fImpl->dialog == nullptr)
+		return std::string();
+	return fImpl->dialog->directory().absolutePath().toStdString();
+}
+
+void
+QtFilePanel::SetSaveText(const char* text)
+{
+	if (fImpl->dialog != nullptr)
+		fImpl->dialog->selectFile(QString::fromUtf8(text));
+}
+
+std::string
+QtFilePanel::SaveText() const
+{
+	if (fImpl->dialog == nullptr)
+		return std::string();
+	if (QLineEdit* edit = fImpl->dialog->findChild<QLineEdit*>("fileNameEdit"))
+		return edit->text().toStdString();
+	return std::string();
+}
+
+void
+QtFilePanel::SetAcceptLabel(const char* label)
+{
+	if (fImpl->dialog != nullptr)
+		fImpl->dialog->setLabelText(QFileDialog::Accept, QString::fromUtf8(label));
+}
+
+void
+QtFilePanel::SetCancelLabel(const char* label)
+{
+	if (fImpl->dialog != nullptr)
+		fImpl->dialog->setLabelText(QFileDialog::Reject, QString::fromUtf8(label));
+}
+
+void
+QtFilePanel::SetMultiple(bool multiple)
+{
+	if (fImpl->dialog != nullptr && fImpl->panel->PanelMode() == B_OPEN_PANEL)
+		fImpl->dialog->setFileMode(multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+}
+
+void
+QtFilePanel::Refresh()
+{
+	if (fImpl->filter != nullptr)
+		fImpl->filter->Refilter();
+}
+
+std::vector<std::string>
+QtFilePanel::ListedNames() const
+{
+	std::vector<std::string> names;
+	FilterModel* filter = fImpl->filter;
+	if (filter == nullptr || fImpl->dialog == nullptr)
+		return names;
+	QFileSystemModel* files = qobject_cast<QFileSystemModel*>(filter->sourceModel());
+	if (files == nullptr)
+		return names;
+	QModelIndex source = files->index(fImpl->dialog->directory().absolutePath());
+	if (files->canFetchMore(source))
+		files->fetchMore(source);
+	QModelIndex root = filter->mapFromSource(source);
+	for (int row = 0; row < filter->rowCount(root); row++)
+		names.push_back(filter->index(row, 0, root).data().toString().toStdString());
+	return names;
+}
+
+bool
+QtFilePanel::Confirm(const std::vector<std::string>& paths, std::string* why)
+{
+	if (fImpl->dialog == nullptr)
+		return false;
+	// Show the folder of the entries and select them, as the user would
+	// before pressing the button.
+	if (!paths.empty()) {
+		QFileInfo first(QString::fromStdString(paths[0]));
+		fImpl->dialog->Enter(first.absolutePath());
+		if (paths.size() == 1)
+			fImpl->dialog->selectFile(first.fileName());
+	}
+	return fImpl->dialog->Confirm(paths, why);
+}
+
+bool
+QtFilePanel::ConfirmSave(const std::string& folder, const std::string& name, std::string* why)
+{
+	if (fImpl->dialog == nullptr)
+		return false;
+	fImpl->dialog->Enter(QString::fromStdString(folder));
+	fImpl->dialog->selectFile(QString::fromStdString(name));
+	return fImpl->dialog->ConfirmSave(folder, name, why);
+}
+
+void
+QtFilePanel::Cancel()
+{
+	if (fImpl->dialog != nullptr)
+		fImpl->dialog->reject();
+}
+
+bool
+QtFilePanel::SaveImage(const char* path)
+{
+	QWidget* host = fImpl->host;
+	if (host == nullptr || path == nullptr)
+		return false;
+	return host->grab().save(QString::fromUtf8(path), "PNG");
+}
+
+} // namespace vn_gui

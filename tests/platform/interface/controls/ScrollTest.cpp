@@ -1,0 +1,175 @@
+#include "ControlsFixture.h"
+
+#include <ScrollBar.h>
+#include <ScrollView.h>
+
+namespace {
+
+/// A target that records its scrolling.
+class ContentView : public BView {
+public:
+	ContentView(BRect frame, const char* name, uint32 mode = B_FOLLOW_ALL_SIDES)
+		:
+		BView(frame, name, mode, B_WILL_DRAW)
+	{
+	}
+	void TargetedByScrollView(BScrollBar* bar) override { bars.push_back(bar); }
+
+	std::vector<BScrollBar*> bars;
+};
+
+const float kTrackColor = 184;
+
+} // namespace
+
+TEST_F(ControlsTest, AScrollViewPlacesItsTargetInsideTheBorderAndTheBarsBesideIt)
+{
+	struct Case {
+		border_style border;
+		float size;
+	};
+	const Case cases[] = { { B_FANCY_BORDER, 2 }, { B_PLAIN_BORDER, 1 }, { B_NO_BORDER, 0 } };
+	for (const Case& c : cases) {
+		SCOPED_TRACE(int(c.border));
+		ContentView* target = new ContentView(BRect(20, 30, 119, 89), "target");
+		BScrollView* scroll = new BScrollView("scroll", target, B_FOLLOW_LEFT | B_FOLLOW_TOP, 0,
+			true, true, c.border);
+		BScrollBar* vertical = scroll->ScrollBar(B_VERTICAL);
+		BScrollBar* horizontal = scroll->ScrollBar(B_HORIZONTAL);
+		ASSERT_NE(vertical, nullptr);
+		ASSERT_NE(horizontal, nullptr);
+		EXPECT_EQ(target->ScrollBar(B_VERTICAL), vertical);
+		EXPECT_EQ(target->ScrollBar(B_HORIZONTAL), horizontal);
+		EXPECT_EQ(target->bars.size(), 2u);
+
+		// The scroll view stands where the target stood, grown by the
+		// border; the target keeps its size, inset by the border.
+		EXPECT_EQ(scroll->Frame().left, 20 - c.size);
+		EXPECT_EQ(scroll->Frame().top, 30 - c.size);
+		EXPECT_EQ(target->Frame(), BRect(c.size, c.size, c.size + 99, c.size + 59));
+		EXPECT_EQ(vertical->Frame().left, target->Frame().right + 1);
+		EXPECT_EQ(vertical->Frame().Width(), B_V_SCROLL_BAR_WIDTH);
+		EXPECT_EQ(horizontal->Frame().top, target->Frame().bottom + 1);
+		EXPECT_EQ(horizontal->Frame().Height(), B_H_SCROLL_BAR_HEIGHT);
+		// The bars end inside the outer border line.
+		float inset = c.size > 0 ? c.size - 1 : 0;
+		EXPECT_EQ(vertical->Frame().right, scroll->Bounds().right - inset);
+		EXPECT_EQ(horizontal->Frame().bottom, scroll->Bounds().bottom - inset);
+		delete scroll;
+	}
+	EXPECT_EQ(BScrollView("none", nullptr).ScrollBar(B_VERTICAL), nullptr);
+}
+
+TEST_F(ControlsTest, AScrollViewFollowsTheWindowSize)
+{
+	MessageWindow* window = NewWindow(200, 150);
+	// As a text window lays it out: the target fills the window less the bar.
+	ContentView* target = new ContentView(BRect(0, 0, 200 - 16, 150 - 1), "text");
+	BScrollView* scroll = new BScrollView("view", target, B_FOLLOW_ALL_SIDES, 0, false, true);
+	fPanel->AddChild(scroll);
+	ShowAndWait(window);
+	BScrollBar* bar = scroll->ScrollBar(B_VERTICAL);
+	EXPECT_EQ(scroll->ConvertToParent(bar->Frame()).right, 199);
+
+	ASSERT_TRUE(window->Lock());
+	window->ResizeTo(299, 199);
+	window->Unlock();
+	ASSERT_TRUE(vn_test::WaitForIdle());
+	EXPECT_EQ(scroll->ConvertToParent(bar->Frame()).right, 299);
+	EXPECT_EQ(target->Frame().right + 1, bar->Frame().left);
+	EXPECT_EQ(target->Bounds().Height(), 199);
+}
+
+TEST_F(ControlsTest, TheScrollBarScrollsItsTargetAndFollowsIt)
+{
+	MessageWindow* window = NewWindow(200, 200);
+	ContentView* target = new ContentView(BRect(10, 10, 109, 109), "content");
+	BScrollView* scroll = new BScrollView("scroll", target, B_FOLLOW_LEFT | B_FOLLOW_TOP, 0, false,
+		true, B_FANCY_BORDER);
+	fPanel->AddChild(scroll);
+	BScrollBar* bar = scroll->ScrollBar(B_VERTICAL);
+	bar->SetRange(0, 400);
+	bar->SetSteps(10, 90);
+	bar->SetProportion(0.2f);
+	ShowAndWait(window);
+	const char* name = "_VSB_";
+	BRect bounds = bar->Bounds();
+	float arrow = bounds.Width() - 1;
+
+	// Arrows: one small step each way.
+	ASSERT_TRUE(vn_test::Click(window, name, BPoint(7, bounds.bottom - 4)));
+	ASSERT_TRUE(vn_test::Click(window, name, BPoint(7, bounds.bottom - 4)));
+	ASSERT_TRUE(vn_test::WaitForIdle());
+	EXPECT_EQ(bar->Value(), 20);
+	EXPECT_EQ(target->Bounds().top, 20);
+	ASSERT_TRUE(vn_test::Click(window, name, BPoint(7, 4)));
+	ASSERT_TRUE(vn_test::WaitForIdle());
+	EXPECT_EQ(target->Bounds().top, 10);
+
+	// A click in the track below the thumb: one page.
+	ASSERT_TRUE(vn_test::Click(window, name, BPoint(7, bounds.bottom - arrow - 4)));
+	ASSERT_TRUE(vn_test::WaitForIdle());
+	EXPECT_EQ(target->Bounds().top, 100);
+
+	// Dragging the thumb back to the top of the track scrolls to 0, and to
+	// the bottom end scrolls to the range's maximum (never beyond).
+	ASSERT_TRUE(window->Lock());
+	bar->SetValue(0);
+	window->Unlock();
+	float trackTop = arrow + 1;
+	float trackLength = bounds.Height() - 1 - 2 * arrow;
+	float thumb = std::floor(trackLength * 0.2f);
+	float grab = trackTop + 3;
+	ASSERT_TRUE(vn_test::Drag(window, name, BPoint(7, grab), BPoint(7, grab + (trackLength - thumb) / 2)));
+	ASSERT_TRUE(vn_test::WaitForIdle());
+	EXPECT_NEAR(target->Bounds().top, 200, 3);
+	EXPECT_EQ(target->Bounds().top, bar->Value());
+	ASSERT_TRUE(vn_test::Drag(window, name, BPoint(7, bar->Value() / 400 * (trackLength - thumb) + grab),
+		BPoint(7, bounds.bottom + 50)));
+	ASSERT_TRUE(vn_test::WaitForIdle());
+	EXPECT_EQ(target->Bounds().top, 400);
+
+	// The target scrolled in code moves the thumb.
+	ASSERT_TRUE(window->Lock());
+	target->ScrollTo(0, 200);
+	window->Unlock();
+	ASSERT_TRUE(vn_test::WaitForIdle());
+	EXPECT_EQ(bar->Value(), 200);
+	BPoint barOrigin = scroll->ConvertToParent(bar->Frame().LeftTop());
+	float thumbTop = trackTop + std::floor((trackLength - thumb) / 2 + 0.5f);
+	rgb_color inThumb = PixelAt(window, barOrigin + BPoint(2, thumbTop + 2));
+	rgb_color aboveThumb = PixelAt(window, barOrigin + BPoint(2, thumbTop - 3));
+	EXPECT_EQ(inThumb.red, 216) << Str(inThumb);
+	EXPECT_EQ(aboveThumb.red, kTrackColor) << Str(aboveThumb);
+
+	// An empty range: no thumb and clicks change nothing.
+	ASSERT_TRUE(window->Lock());
+	bar->SetRange(0, 0);
+	window->Unlock();
+	EXPECT_EQ(target->Bounds().top, 0);
+	ASSERT_TRUE(vn_test::Click(window, name, BPoint(7, bounds.bottom - 4)));
+	ASSERT_TRUE(vn_test::WaitForIdle());
+	EXPECT_EQ(target->Bounds().top, 0);
+}
+
+TEST_F(ControlsTest, ScrollBarValuesStayInsideTheRange)
+{
+	ContentView target(BRect(0, 0, 99, 99), "t");
+	BScrollBar bar(BRect(0, 0, 14, 99), "bar", &target, 0, 100, B_VERTICAL);
+	struct Case {
+		float set;
+		float expected;
+	};
+	const Case cases[] = { { 50, 50 }, { -20, 0 }, { 500, 100 }, { NAN, 100 } };
+	for (const Case& c : cases) {
+		bar.SetValue(c.set);
+		EXPECT_EQ(bar.Value(), c.expected) << c.set;
+	}
+	bar.SetRange(0, 30);
+	EXPECT_EQ(bar.Value(), 30);
+	EXPECT_EQ(target.Bounds().top, 30);
+	bar.SetProportion(3);
+	EXPECT_EQ(bar.Proportion(), 1);
+	bar.SetTarget(static_cast<BView*>(nullptr));
+	EXPECT_EQ(target.ScrollBar(B_VERTICAL), nullptr);
+}
