@@ -6,6 +6,7 @@
 #include <ListItem.h>
 #include <Message.h>
 #include <ScrollBar.h>
+#include <ScrollView.h>
 #include <Window.h>
 
 namespace {
@@ -260,6 +261,9 @@ void
 BListView::MakeFocus(bool focus)
 {
 	BView::MakeFocus(focus);
+	// A list shows its focus through the border of its scroll view.
+	if (BScrollView* scrollView = dynamic_cast<BScrollView*>(Parent()))
+		scrollView->SetBorderHighlighted(focus);
 }
 
 void

@@ -293,18 +293,19 @@ BScrollBar::_DrawArrow(BRect rect, bool forward, bool pressed)
 		cx += 1;
 		cy += 1;
 	}
-	float s = std::max(1.0f, std::floor(std::min(rect.Width(), rect.Height()) / 4));
+	// Seven pixels across the bar, four along it, for the usual thickness.
+	float half = std::max(1.0f, std::floor(std::min(rect.Width(), rect.Height()) / 4));
+	float along = half;
+	float dir = forward ? 1 : -1;
 	BPoint a, b, c;
 	if (fOrientation == B_VERTICAL) {
-		float dir = forward ? 1 : -1;
-		a = BPoint(cx - s, cy - dir * s / 2);
-		b = BPoint(cx + s, cy - dir * s / 2);
-		c = BPoint(cx, cy + dir * s / 2 + (forward ? 0 : 0));
+		a = BPoint(cx - half, cy - dir * along / 2);
+		b = BPoint(cx + half, cy - dir * along / 2);
+		c = BPoint(cx, cy + dir * (along - along / 2));
 	} else {
-		float dir = forward ? 1 : -1;
-		a = BPoint(cx - dir * s / 2, cy - s);
-		b = BPoint(cx - dir * s / 2, cy + s);
-		c = BPoint(cx + dir * s / 2, cy);
+		a = BPoint(cx - dir * along / 2, cy - half);
+		b = BPoint(cx - dir * along / 2, cy + half);
+		c = BPoint(cx + dir * (along - along / 2), cy);
 	}
 	SetHighColor(enabled ? make_color(0, 0, 0) : ControlLook::Shadow());
 	FillTriangle(a, b, c);

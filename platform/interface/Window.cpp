@@ -1288,9 +1288,12 @@ BWindow::_HandleMouse(BMessage* message)
 			if (drag != nullptr) {
 				// The drag ends: the view under the pointer receives the
 				// message, the source hears the release as usual.
-				BView* over = fTopView->vn_ViewAt(where);
-				BPoint screen = ConvertToScreen(where);
-				vn_gui::DeliverDrop(this, over, screen);
+				// Released outside the window: the display drag (if any)
+				// delivers it; ours ends without a drop.
+				if (Bounds().Contains(where))
+					vn_gui::DeliverDrop(this, FindView(where), ConvertToScreen(where));
+				else
+					vn_gui::CancelDrag();
 			}
 			BPoint local = where;
 			view->_ConvertFromWindow(&local);

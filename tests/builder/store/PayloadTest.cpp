@@ -16,6 +16,7 @@
 #include <AppFileInfo.h>
 #include <Entry.h>
 #include <File.h>
+#include <Message.h>
 #include <StorageDefs.h>
 
 #include "../../foundation/zip/ZipMembers.h"
@@ -128,6 +129,33 @@ TEST_F(StoreTest, BothStandInsAreInsertedIntoTheBuilder)
 	}
 	ASSERT_TRUE(InsertApplications::Add(Ref(runtime), report, builderPath.c_str()));
 	EXPECT_STREQ(report, "Installer added. ");
+}
+
+TEST_F(StoreTest, RuntimeStandInShowsWhatAnInstallerCarries)
+{
+	std::string installer = CopyProgram("Ostrel", "Product Installer");
+	WriteFile("src/Delvane", "uninstaller");
+	WriteFile("src/Product", "application");
+	{
+		LibAppResource output(installer.c_str(), B_READ_WRITE);
+		BMessage configuration('conf');
+		configuration.AddString("app_name", "Product");
+		configuration.AddInt32("VNK:deinstaller_size", 4242);
+		std::string flat;
+		ASSERT_EQ(configuration.Flatten(&flat), B_OK);
+		ASSERT_EQ(
+		    output.AddResource('CSTR', 2002, flat.data(), flat.size(), "VNK:configuration"), B_OK);
+		ASSERT_TRUE(output.AddEntry(Path("src/Delvane").c_str(), 2001, "Delvane", 9));
+		ASSERT_TRUE(output.AddEntry(Path("src/Product").c_str(), 2100, "Product", 6));
+	}
+	std::string output;
+	ASSERT_EQ(RunProgram({ installer }, &output), 0) << output;
+	for (const char* expected : { "app_name", "Product", "VNK:deinstaller_size", "4242",
+	         "Uninstaller 2001 \"Delvane\"", "File 2100 \"Product\"", "1 file archive." })
+		EXPECT_NE(output.find(expected), std::string::npos) << expected << "\n" << output;
+
+	ASSERT_EQ(RunProgram({ BinDir() + "/Delvane" }, &output), 0);
+	EXPECT_NE(output.find("uninstaller stand-in"), std::string::npos) << output;
 }
 
 TEST_F(StoreTest, OtherProgramsAndFilesChangeNothing)

@@ -31,7 +31,7 @@ Unattached(float width, const char* text)
 
 } // namespace
 
-TEST_F(TextViewTest, WordWrapBreaksBetweenWordsWithinTheTextRect)
+TEST_F(GuiTest, WordWrapBreaksBetweenWordsWithinTheTextRect)
 {
 	const char* text = "The quick brown fox jumps over the lazy dog and keeps on running far away";
 	std::unique_ptr<BTextView> view(Unattached(100, text));
@@ -78,7 +78,7 @@ TEST_F(TextViewTest, WordWrapBreaksBetweenWordsWithinTheTextRect)
 	EXPECT_LT(view->CountLines(), narrow);
 }
 
-TEST_F(TextViewTest, EditsBreakLinesAsAFreshLayoutDoes)
+TEST_F(GuiTest, EditsBreakLinesAsAFreshLayoutDoes)
 {
 	std::string text;
 	for (int i = 0; i < 40; i++)
