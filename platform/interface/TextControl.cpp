@@ -23,7 +23,8 @@ public:
 		:
 		BTextView(frame, "_input_", BRect(2, 2, frame.Width() - 2, frame.Height() - 2),
 			B_FOLLOW_ALL, flags),
-		fOwner(owner)
+		fOwner(owner),
+		fFocused(false)
 	{
 		SetWordWrap(false);
 	}
@@ -44,10 +45,10 @@ public:
 
 	void MakeFocus(bool focus) override
 	{
-		bool was = IsFocus();
 		BTextView::MakeFocus(focus);
-		if (was == IsFocus())
+		if (IsFocus() == fFocused)
 			return;
+		fFocused = IsFocus();
 		if (IsFocus())
 			SelectAll();
 		fOwner->vn_FocusChanged(IsFocus());
@@ -72,6 +73,7 @@ protected:
 
 private:
 	BTextControl* fOwner;
+	bool fFocused;
 };
 
 } // namespace vn_gui

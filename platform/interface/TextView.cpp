@@ -136,6 +136,7 @@ BTextView::_Init(BRect textRect, const BFont* font, const rgb_color* color)
 	fTabWidth = kDefaultTabWidth;
 	fMaxBytes = INT32_MAX;
 	fCaretOn = false;
+	fHasFocus = false;
 	fActive = false;
 	fTracking = false;
 	fTrackGranularity = 1;

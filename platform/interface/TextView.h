@@ -284,6 +284,7 @@ private:
 	int32 fMaxBytes;
 	std::set<uint32> fDisallowed;
 	bool fCaretOn;
+	bool fHasFocus;
 	bool fActive;
 	bool fTracking;
 	int32 fTrackGranularity;

@@ -77,10 +77,12 @@ BTextView::WindowActivated(bool active)
 void
 BTextView::MakeFocus(bool focus)
 {
-	bool was = IsFocus();
+	// The window records a new focus before the old one hears of it, so
+	// the view keeps its own note of whether it had the focus.
 	BView::MakeFocus(focus);
-	if (was == IsFocus())
+	if (IsFocus() == fHasFocus)
 		return;
+	fHasFocus = IsFocus();
 	fCaretOn = true;
 	fTypingOpen = false;
 	if (Window() != nullptr)
