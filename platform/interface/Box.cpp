@@ -13,12 +13,11 @@ const float kLabelLeft = 10;
 
 } // namespace
 
-BBox::BBox(BRect frame, const char* name, uint32 resizingMode, uint32 flags, border_style border)
-	:
-	BView(frame, name, resizingMode, flags),
-	fBorder(border),
-	fHasLabel(false),
-	fLabelView(nullptr)
+BBox::BBox(BRect frame, const char* name, uint32 resizingMode, uint32 flags, border_style border) :
+    BView(frame, name, resizingMode, flags),
+    fBorder(border),
+    fHasLabel(false),
+    fLabelView(nullptr)
 {
 	SetFont(be_bold_font);
 }
@@ -80,9 +79,8 @@ BBox::Draw(BRect)
 	float descent = std::ceil(fh.descent);
 	float width = StringWidth(fLabel.c_str());
 	BRect gap(Bounds().left + kLabelLeft - 2, Bounds().top, Bounds().left + kLabelLeft + width + 1,
-		Bounds().top + ascent + descent);
-	rgb_color low = LowColor();
-	SetHighColor(low);
+	    Bounds().top + ascent + descent);
+	SetHighColor(ViewColor());
 	FillRect(gap);
 	SetHighColor(ControlLook::Text(true));
 	DrawString(fLabel.c_str(), BPoint(Bounds().left + kLabelLeft, Bounds().top + ascent));

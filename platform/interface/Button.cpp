@@ -24,10 +24,9 @@ MinimumHeight(BView* view)
 } // namespace
 
 BButton::BButton(BRect frame, const char* name, const char* label, BMessage* message,
-	uint32 resizingMode, uint32 flags)
-	:
-	BControl(frame, name, label, message, resizingMode, flags),
-	fDefault(false)
+    uint32 resizingMode, uint32 flags) :
+    BControl(frame, name, label, message, resizingMode, flags),
+    fDefault(false)
 {
 	_InstallWindowHooks();
 	float minimum = MinimumHeight(this);
@@ -35,9 +34,7 @@ BButton::BButton(BRect frame, const char* name, const char* label, BMessage* mes
 		ResizeTo(Bounds().Width(), minimum);
 }
 
-BButton::~BButton()
-{
-}
+BButton::~BButton() { }
 
 void
 BButton::_InstallWindowHooks()
@@ -88,12 +85,6 @@ BButton::IsDefault() const
 }
 
 void
-BButton::SetLabel(const char* label)
-{
-	BControl::SetLabel(label);
-}
-
-void
 BButton::vn_Activate()
 {
 	Invoke();
@@ -121,8 +112,8 @@ BButton::Draw(BRect)
 	StrokeRect(rect);
 	rect.InsetBy(1, 1);
 
-	rgb_color face = enabled ? tint_color(ControlLook::Panel(), B_LIGHTEN_1_TINT)
-							 : ControlLook::Panel();
+	rgb_color face
+	    = enabled ? tint_color(ControlLook::Panel(), B_LIGHTEN_1_TINT) : ControlLook::Panel();
 	if (pressed) {
 		face = ControlLook::Pressed();
 		ControlLook::DrawEdge(this, rect, ControlLook::Shadow(), face);

@@ -11,8 +11,8 @@
 class BButton : public BControl {
 public:
 	BButton(BRect frame, const char* name, const char* label, BMessage* message,
-		uint32 resizingMode = B_FOLLOW_LEFT | B_FOLLOW_TOP,
-		uint32 flags = B_WILL_DRAW | B_NAVIGABLE);
+	    uint32 resizingMode = B_FOLLOW_LEFT | B_FOLLOW_TOP,
+	    uint32 flags = B_WILL_DRAW | B_NAVIGABLE);
 	virtual ~BButton();
 
 	void AttachedToWindow() override;
@@ -24,8 +24,6 @@ public:
 	/// default). Before the button is in a window, the wish is kept for then.
 	virtual void MakeDefault(bool flag);
 	bool IsDefault() const;
-
-	void SetLabel(const char* label) override;
 
 protected:
 	void vn_Activate() override;

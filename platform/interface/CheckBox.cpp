@@ -17,15 +17,12 @@ const float kLabelLeft = 19;
 } // namespace
 
 BCheckBox::BCheckBox(BRect frame, const char* name, const char* label, BMessage* message,
-	uint32 resizingMode, uint32 flags)
-	:
-	BControl(frame, name, label, message, resizingMode, flags)
+    uint32 resizingMode, uint32 flags) :
+    BControl(frame, name, label, message, resizingMode, flags)
 {
 }
 
-BCheckBox::~BCheckBox()
-{
-}
+BCheckBox::~BCheckBox() { }
 
 void
 BCheckBox::Draw(BRect)
@@ -64,8 +61,8 @@ BCheckBox::Draw(BRect)
 	}
 	float baseline = ControlLook::CenteredBaseline(this, bounds);
 	ControlLook::DrawLabel(this, label, BPoint(bounds.left + kLabelLeft, baseline), enabled);
-	vn_DrawFocusUnderline(bounds.left + kLabelLeft,
-		bounds.left + kLabelLeft + StringWidth(label) - 1, baseline);
+	vn_DrawFocusUnderline(
+	    bounds.left + kLabelLeft, bounds.left + kLabelLeft + StringWidth(label) - 1, baseline);
 }
 
 void

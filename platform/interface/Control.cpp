@@ -8,23 +8,20 @@
 using vn_gui::ControlLook;
 
 BControl::BControl(BRect frame, const char* name, const char* label, BMessage* message,
-	uint32 resizingMode, uint32 flags)
-	:
-	BView(frame, name, resizingMode, flags),
-	BInvoker(message, nullptr),
-	fLabel(label != nullptr ? label : ""),
-	fHasLabel(label != nullptr),
-	fValue(B_CONTROL_OFF),
-	fEnabled(true),
-	fTracking(false),
-	fPressedInside(false),
-	fWasNavigable((flags & B_NAVIGABLE) != 0)
+    uint32 resizingMode, uint32 flags) :
+    BView(frame, name, resizingMode, flags),
+    BInvoker(message, nullptr),
+    fLabel(label != nullptr ? label : ""),
+    fHasLabel(label != nullptr),
+    fValue(B_CONTROL_OFF),
+    fEnabled(true),
+    fTracking(false),
+    fPressedInside(false),
+    fWasNavigable((flags & B_NAVIGABLE) != 0)
 {
 }
 
-BControl::~BControl()
-{
-}
+BControl::~BControl() { }
 
 void
 BControl::AttachedToWindow()
@@ -43,7 +40,7 @@ BControl::MouseDown(BPoint where)
 		return;
 	BMessage* current = Window()->CurrentMessage();
 	int32 buttons = current != nullptr ? current->GetInt32("buttons", B_PRIMARY_MOUSE_BUTTON)
-									   : B_PRIMARY_MOUSE_BUTTON;
+	                                   : B_PRIMARY_MOUSE_BUTTON;
 	if ((buttons & B_PRIMARY_MOUSE_BUTTON) == 0)
 		return;
 	fPressedInside = Bounds().Contains(where);
@@ -72,8 +69,7 @@ BControl::MouseMoved(BPoint where, uint32 transit, const BMessage* dragMessage)
 		BView::MouseMoved(where, transit, dragMessage);
 		return;
 	}
-	bool inside = Bounds().Contains(where) && transit != B_EXITED_VIEW
-		&& transit != B_OUTSIDE_VIEW;
+	bool inside = Bounds().Contains(where) && transit != B_EXITED_VIEW && transit != B_OUTSIDE_VIEW;
 	if (inside != fPressedInside) {
 		fPressedInside = inside;
 		Invalidate();

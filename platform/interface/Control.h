@@ -23,7 +23,7 @@ class BControl : public BView, public BInvoker {
 public:
 	/// The control owns message (may be NULL).
 	BControl(BRect frame, const char* name, const char* label, BMessage* message,
-		uint32 resizingMode, uint32 flags);
+	    uint32 resizingMode, uint32 flags);
 	virtual ~BControl();
 
 	void AttachedToWindow() override;

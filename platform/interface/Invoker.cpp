@@ -6,28 +6,25 @@
 #include <Message.h>
 #include <OS.h>
 
-BInvoker::BInvoker()
-	:
-	fMessage(nullptr),
-	fReplyTo(nullptr),
-	fTimeout(B_INFINITE_TIMEOUT),
-	fNotifyKind(B_CONTROL_INVOKED),
-	fNotifying(false),
-	fTargetIsLooper(false)
+BInvoker::BInvoker() :
+    fMessage(nullptr),
+    fReplyTo(nullptr),
+    fTimeout(B_INFINITE_TIMEOUT),
+    fNotifyKind(B_CONTROL_INVOKED),
+    fNotifying(false),
+    fTargetIsLooper(false)
 {
 }
 
-BInvoker::BInvoker(BMessage* message, const BHandler* handler, const BLooper* looper)
-	:
-	BInvoker()
+BInvoker::BInvoker(BMessage* message, const BHandler* handler, const BLooper* looper) :
+    BInvoker()
 {
 	fMessage = message;
 	SetTarget(handler, looper);
 }
 
-BInvoker::BInvoker(BMessage* message, BMessenger target)
-	:
-	BInvoker()
+BInvoker::BInvoker(BMessage* message, BMessenger target) :
+    BInvoker()
 {
 	fMessage = message;
 	fMessenger = target;

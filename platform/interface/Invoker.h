@@ -17,7 +17,8 @@ class BMessage;
 class BInvoker {
 public:
 	BInvoker();
-	/// The invoker owns message; the target is handler (in its looper) or looper's preferred handler.
+	/// The invoker owns message; the target is handler (in its looper) or looper's preferred
+	/// handler.
 	BInvoker(BMessage* message, const BHandler* handler, const BLooper* looper = nullptr);
 	BInvoker(BMessage* message, BMessenger target);
 	virtual ~BInvoker();

@@ -6,14 +6,13 @@
 using vn_gui::ControlLook;
 
 BPictureButton::BPictureButton(BRect frame, const char* name, BPicture* off, BPicture* on,
-	BMessage* message, uint32 behavior, uint32 resizingMode, uint32 flags)
-	:
-	BControl(frame, name, name, message, resizingMode, flags),
-	fEnabledOff(nullptr),
-	fEnabledOn(nullptr),
-	fDisabledOff(nullptr),
-	fDisabledOn(nullptr),
-	fBehavior(behavior)
+    BMessage* message, uint32 behavior, uint32 resizingMode, uint32 flags) :
+    BControl(frame, name, name, message, resizingMode, flags),
+    fEnabledOff(nullptr),
+    fEnabledOn(nullptr),
+    fDisabledOff(nullptr),
+    fDisabledOn(nullptr),
+    fBehavior(behavior)
 {
 	_Replace(&fEnabledOff, off);
 	_Replace(&fEnabledOn, on);

@@ -17,15 +17,12 @@ const float kLabelLeft = 19;
 } // namespace
 
 BRadioButton::BRadioButton(BRect frame, const char* name, const char* label, BMessage* message,
-	uint32 resizingMode, uint32 flags)
-	:
-	BControl(frame, name, label, message, resizingMode, flags)
+    uint32 resizingMode, uint32 flags) :
+    BControl(frame, name, label, message, resizingMode, flags)
 {
 }
 
-BRadioButton::~BRadioButton()
-{
-}
+BRadioButton::~BRadioButton() { }
 
 void
 BRadioButton::SetValue(int32 value)
@@ -92,8 +89,8 @@ BRadioButton::Draw(BRect)
 	}
 	float baseline = ControlLook::CenteredBaseline(this, bounds);
 	ControlLook::DrawLabel(this, label, BPoint(bounds.left + kLabelLeft, baseline), enabled);
-	vn_DrawFocusUnderline(bounds.left + kLabelLeft,
-		bounds.left + kLabelLeft + StringWidth(label) - 1, baseline);
+	vn_DrawFocusUnderline(
+	    bounds.left + kLabelLeft, bounds.left + kLabelLeft + StringWidth(label) - 1, baseline);
 }
 
 void

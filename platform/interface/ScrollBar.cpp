@@ -17,24 +17,23 @@ const float kMinThumb = 14;
 
 } // namespace
 
-BScrollBar::BScrollBar(BRect frame, const char* name, BView* target, float min, float max,
-	orientation direction)
-	:
-	BView(frame, name,
-		direction == B_VERTICAL ? (B_FOLLOW_RIGHT | B_FOLLOW_TOP_BOTTOM)
-								: (B_FOLLOW_LEFT_RIGHT | B_FOLLOW_BOTTOM),
-		B_WILL_DRAW | B_FRAME_EVENTS),
-	fTarget(nullptr),
-	fOrientation(direction),
-	fValue(0),
-	fMin(std::min(min, max)),
-	fMax(std::max(min, max)),
-	fProportion(0),
-	fSmallStep(1),
-	fLargeStep(10),
-	fPressedPart(kNoPart),
-	fDragOffset(0),
-	fSyncing(false)
+BScrollBar::BScrollBar(
+    BRect frame, const char* name, BView* target, float min, float max, orientation direction) :
+    BView(frame, name,
+        direction == B_VERTICAL ? (B_FOLLOW_RIGHT | B_FOLLOW_TOP_BOTTOM)
+                                : (B_FOLLOW_LEFT_RIGHT | B_FOLLOW_BOTTOM),
+        B_WILL_DRAW | B_FRAME_EVENTS),
+    fTarget(nullptr),
+    fOrientation(direction),
+    fValue(0),
+    fMin(std::min(min, max)),
+    fMax(std::max(min, max)),
+    fProportion(0),
+    fSmallStep(1),
+    fLargeStep(10),
+    fPressedPart(kNoPart),
+    fDragOffset(0),
+    fSyncing(false)
 {
 	_InstallViewHook();
 	fValue = std::clamp(0.0f, fMin, fMax);
@@ -54,7 +53,7 @@ BScrollBar::_InstallViewHook()
 	static std::once_flag once;
 	std::call_once(once, [] {
 		BView::vn_SetScrollBarSync(
-			[](BScrollBar* bar, float value) { bar->vn_SyncFromTarget(value); });
+		    [](BScrollBar* bar, float value) { bar->vn_SyncFromTarget(value); });
 	});
 }
 
@@ -332,8 +331,8 @@ BScrollBar::Draw(BRect)
 	SetHighColor(ControlLook::Panel());
 	FillRect(thumb);
 	ControlLook::DrawEdge(this, thumb, ControlLook::Light(), ControlLook::DarkShadow());
-	ControlLook::DrawEdge(this, thumb.InsetByCopy(1, 1), ControlLook::Panel(),
-		ControlLook::Shadow());
+	ControlLook::DrawEdge(
+	    this, thumb.InsetByCopy(1, 1), ControlLook::Panel(), ControlLook::Shadow());
 	// Three grip lines in the middle of a thumb long enough for them.
 	float length = fOrientation == B_VERTICAL ? thumb.Height() : thumb.Width();
 	if (length < 12)
@@ -344,12 +343,12 @@ BScrollBar::Draw(BRect)
 			float y = std::floor((thumb.top + thumb.bottom) / 2) + i * 3;
 			AddLine(BPoint(thumb.left + 3, y), BPoint(thumb.right - 4, y), ControlLook::Shadow());
 			AddLine(BPoint(thumb.left + 4, y + 1), BPoint(thumb.right - 3, y + 1),
-				ControlLook::Light());
+			    ControlLook::Light());
 		} else {
 			float x = std::floor((thumb.left + thumb.right) / 2) + i * 3;
 			AddLine(BPoint(x, thumb.top + 3), BPoint(x, thumb.bottom - 4), ControlLook::Shadow());
 			AddLine(BPoint(x + 1, thumb.top + 4), BPoint(x + 1, thumb.bottom - 3),
-				ControlLook::Light());
+			    ControlLook::Light());
 		}
 	}
 	EndLineArray();
@@ -407,8 +406,8 @@ BScrollBar::MouseMoved(BPoint where, uint32, const BMessage*)
 	float room = trackLength - thumbLength;
 	if (room <= 0)
 		return;
-	float start = _Along(where) - fDragOffset
-		- (fOrientation == B_VERTICAL ? track.top : track.left);
+	float start
+	    = _Along(where) - fDragOffset - (fOrientation == B_VERTICAL ? track.top : track.left);
 	float value = fMin + (fMax - fMin) * start / room;
 	SetValue(std::round(value));
 }
@@ -427,7 +426,7 @@ BScrollBar::MessageReceived(BMessage* message)
 {
 	if (message->what == B_MOUSE_WHEEL_CHANGED) {
 		float delta = message->GetFloat(
-			fOrientation == B_VERTICAL ? "be:wheel_delta_y" : "be:wheel_delta_x", 0);
+		    fOrientation == B_VERTICAL ? "be:wheel_delta_y" : "be:wheel_delta_x", 0);
 		if (delta == 0 && fOrientation == B_HORIZONTAL)
 			delta = message->GetFloat("be:wheel_delta_y", 0);
 		if (delta != 0 && _HasRange())

@@ -12,8 +12,8 @@
 
 class BScrollBar : public BView {
 public:
-	BScrollBar(BRect frame, const char* name, BView* target, float min, float max,
-		orientation direction);
+	BScrollBar(
+	    BRect frame, const char* name, BView* target, float min, float max, orientation direction);
 	virtual ~BScrollBar();
 
 	void AttachedToWindow() override;

@@ -38,26 +38,25 @@ BScrollView::_FrameFor(BView* target, bool horizontal, bool vertical, border_sty
 }
 
 BScrollView::BScrollView(const char* name, BView* target, uint32 resizingMode, uint32 flags,
-	bool horizontal, bool vertical, border_style border)
-	:
-	BView(_FrameFor(target, horizontal, vertical, border), name, resizingMode,
-		flags | B_WILL_DRAW | B_FRAME_EVENTS),
-	fTarget(target),
-	fHorizontalBar(nullptr),
-	fVerticalBar(nullptr),
-	fBorder(border),
-	fHighlighted(false)
+    bool horizontal, bool vertical, border_style border) :
+    BView(_FrameFor(target, horizontal, vertical, border), name, resizingMode,
+        flags | B_WILL_DRAW | B_FRAME_EVENTS),
+    fTarget(target),
+    fHorizontalBar(nullptr),
+    fVerticalBar(nullptr),
+    fBorder(border),
+    fHighlighted(false)
 {
 	if (fTarget != nullptr)
 		AddChild(fTarget);
 	if (horizontal) {
-		fHorizontalBar = new BScrollBar(BRect(0, 0, 14, B_H_SCROLL_BAR_HEIGHT), "_HSB_", fTarget,
-			0, 1000, B_HORIZONTAL);
+		fHorizontalBar = new BScrollBar(
+		    BRect(0, 0, 14, B_H_SCROLL_BAR_HEIGHT), "_HSB_", fTarget, 0, 1000, B_HORIZONTAL);
 		AddChild(fHorizontalBar);
 	}
 	if (vertical) {
-		fVerticalBar = new BScrollBar(BRect(0, 0, B_V_SCROLL_BAR_WIDTH, 14), "_VSB_", fTarget, 0,
-			1000, B_VERTICAL);
+		fVerticalBar = new BScrollBar(
+		    BRect(0, 0, B_V_SCROLL_BAR_WIDTH, 14), "_VSB_", fTarget, 0, 1000, B_VERTICAL);
 		AddChild(fVerticalBar);
 	}
 	_Layout();
@@ -140,7 +139,7 @@ BScrollView::Draw(BRect)
 	// The corner square between two bars.
 	if (fHorizontalBar != nullptr && fVerticalBar != nullptr) {
 		BRect corner(fVerticalBar->Frame().left, fHorizontalBar->Frame().top,
-			fVerticalBar->Frame().right, fHorizontalBar->Frame().bottom);
+		    fVerticalBar->Frame().right, fHorizontalBar->Frame().bottom);
 		SetHighColor(ControlLook::Panel());
 		FillRect(corner);
 		ControlLook::DrawEdge(this, corner, ControlLook::Light(), ControlLook::Shadow());

@@ -16,22 +16,19 @@ const float kTextGap = 2;
 
 } // namespace
 
-BStatusBar::BStatusBar(BRect frame, const char* name, const char* label,
-	const char* trailingLabel)
-	:
-	BView(frame, name, B_FOLLOW_LEFT | B_FOLLOW_TOP, B_WILL_DRAW | B_FRAME_EVENTS),
-	fLabel(label != nullptr ? label : ""),
-	fTrailingLabel(trailingLabel != nullptr ? trailingLabel : ""),
-	fValue(0),
-	fMax(100),
-	fBarHeight(kDefaultBarHeight),
-	fBarColor(make_color(50, 150, 255))
+BStatusBar::BStatusBar(
+    BRect frame, const char* name, const char* label, const char* trailingLabel) :
+    BView(frame, name, B_FOLLOW_LEFT | B_FOLLOW_TOP, B_WILL_DRAW | B_FRAME_EVENTS),
+    fLabel(label != nullptr ? label : ""),
+    fTrailingLabel(trailingLabel != nullptr ? trailingLabel : ""),
+    fValue(0),
+    fMax(100),
+    fBarHeight(kDefaultBarHeight),
+    fBarColor(make_color(50, 150, 255))
 {
 }
 
-BStatusBar::~BStatusBar()
-{
-}
+BStatusBar::~BStatusBar() { }
 
 void
 BStatusBar::AttachedToWindow()
@@ -137,7 +134,7 @@ BStatusBar::GetPreferredSize(float* width, float* height)
 {
 	if (width != nullptr) {
 		float w = StringWidth(fLabel.c_str()) + StringWidth(fText.c_str())
-			+ StringWidth(fTrailingText.c_str()) + StringWidth(fTrailingLabel.c_str()) + 10;
+		    + StringWidth(fTrailingText.c_str()) + StringWidth(fTrailingLabel.c_str()) + 10;
 		*width = std::ceil(std::max(w, Bounds().Width()));
 	}
 	if (height != nullptr)

@@ -21,7 +21,7 @@ enum {
 class BStatusBar : public BView {
 public:
 	BStatusBar(BRect frame, const char* name, const char* label = nullptr,
-		const char* trailingLabel = nullptr);
+	    const char* trailingLabel = nullptr);
 	virtual ~BStatusBar();
 
 	void AttachedToWindow() override;
@@ -42,8 +42,8 @@ public:
 	virtual void SetMaxValue(float max);
 	/// Adds delta to the value (kept within 0 and the maximum); a non-NULL
 	/// text or trailing text replaces the shown one.
-	virtual void Update(float delta, const char* text = nullptr,
-		const char* trailingText = nullptr);
+	virtual void Update(
+	    float delta, const char* text = nullptr, const char* trailingText = nullptr);
 	/// Value back to 0, maximum 100, texts empty, the labels replaced.
 	virtual void Reset(const char* label = nullptr, const char* trailingLabel = nullptr);
 

@@ -6,18 +6,15 @@
 
 using vn_gui::ControlLook;
 
-BStringView::BStringView(BRect frame, const char* name, const char* text, uint32 resizingMode,
-	uint32 flags)
-	:
-	BView(frame, name, resizingMode, flags),
-	fText(text != nullptr ? text : ""),
-	fAlignment(B_ALIGN_LEFT)
+BStringView::BStringView(
+    BRect frame, const char* name, const char* text, uint32 resizingMode, uint32 flags) :
+    BView(frame, name, resizingMode, flags),
+    fText(text != nullptr ? text : ""),
+    fAlignment(B_ALIGN_LEFT)
 {
 }
 
-BStringView::~BStringView()
-{
-}
+BStringView::~BStringView() { }
 
 void
 BStringView::AttachedToWindow()

@@ -23,13 +23,12 @@ const float kContainerInset = 3;
 
 // #pragma mark - BTab
 
-BTab::BTab(BView* tabView)
-	:
-	fView(tabView),
-	fEnabled(true),
-	fSelected(false),
-	fFocus(false),
-	fOwner(nullptr)
+BTab::BTab(BView* tabView) :
+    fView(tabView),
+    fEnabled(true),
+    fSelected(false),
+    fFocus(false),
+    fOwner(nullptr)
 {
 }
 
@@ -177,12 +176,14 @@ BTab::DrawTab(BView* owner, BRect frame, tab_position, bool)
 	owner->SetHighColor(fSelected ? ControlLook::Panel() : tint_color(ControlLook::Panel(), 1.05f));
 	owner->FillRect(BRect(tab.left + 1, tab.top + 1, tab.right - 1, tab.bottom));
 	owner->BeginLineArray(5);
-	owner->AddLine(BPoint(tab.left, tab.bottom), BPoint(tab.left, tab.top + 1), ControlLook::Light());
-	owner->AddLine(BPoint(tab.left + 1, tab.top), BPoint(tab.right - 1, tab.top), ControlLook::Light());
-	owner->AddLine(BPoint(tab.right, tab.top + 1), BPoint(tab.right, tab.bottom),
-		ControlLook::DarkShadow());
+	owner->AddLine(
+	    BPoint(tab.left, tab.bottom), BPoint(tab.left, tab.top + 1), ControlLook::Light());
+	owner->AddLine(
+	    BPoint(tab.left + 1, tab.top), BPoint(tab.right - 1, tab.top), ControlLook::Light());
+	owner->AddLine(
+	    BPoint(tab.right, tab.top + 1), BPoint(tab.right, tab.bottom), ControlLook::DarkShadow());
 	owner->AddLine(BPoint(tab.right - 1, tab.top + 1), BPoint(tab.right - 1, tab.bottom),
-		ControlLook::Shadow());
+	    ControlLook::Shadow());
 	owner->EndLineArray();
 	owner->SetLowColor(owner->HighColor());
 	DrawLabel(owner, tab);
@@ -191,15 +192,14 @@ BTab::DrawTab(BView* owner, BRect frame, tab_position, bool)
 
 // #pragma mark - BTabView
 
-BTabView::BTabView(BRect frame, const char* name, button_width width, uint32 resizingMode,
-	uint32 flags)
-	:
-	BView(frame, name, resizingMode, flags),
-	fContainerView(nullptr),
-	fTabWidthSetting(width),
-	fTabHeight(0),
-	fSelection(-1),
-	fFocus(-1)
+BTabView::BTabView(
+    BRect frame, const char* name, button_width width, uint32 resizingMode, uint32 flags) :
+    BView(frame, name, resizingMode, flags),
+    fContainerView(nullptr),
+    fTabWidthSetting(width),
+    fTabHeight(0),
+    fSelection(-1),
+    fFocus(-1)
 {
 	font_height fh;
 	GetFontHeight(&fh);
@@ -307,7 +307,7 @@ BTabView::DrawBox(BRect selectedTabFrame)
 		// read as one piece.
 		SetHighColor(ControlLook::Panel());
 		StrokeLine(BPoint(selectedTabFrame.left + 1, box.top),
-			BPoint(selectedTabFrame.right - 2, box.top));
+		    BPoint(selectedTabFrame.right - 2, box.top));
 	}
 }
 

@@ -11,6 +11,7 @@
 #include <Clipboard.h>
 #include <InterfaceDefs.h>
 #include <Message.h>
+#include <ScrollBar.h>
 #include <ScrollView.h>
 #include <TypeConstants.h>
 #include <Window.h>
@@ -495,6 +496,15 @@ BTextView::MessageReceived(BMessage* message)
 			break;
 		case B_REDO:
 			Redo();
+			break;
+		case B_MOUSE_WHEEL_CHANGED:
+			// The wheel scrolls through the scroll bars that target the view.
+			if (BScrollBar* bar = ScrollBar(B_VERTICAL))
+				bar->MessageReceived(message);
+			else if (BScrollBar* bar = ScrollBar(B_HORIZONTAL))
+				bar->MessageReceived(message);
+			else
+				BView::MessageReceived(message);
 			break;
 		default:
 			BView::MessageReceived(message);

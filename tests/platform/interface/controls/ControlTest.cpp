@@ -3,8 +3,8 @@
 #include <Box.h>
 #include <Button.h>
 #include <CheckBox.h>
-#include <PictureButton.h>
 #include <Picture.h>
+#include <PictureButton.h>
 #include <RadioButton.h>
 
 namespace {
@@ -55,13 +55,29 @@ TEST_F(ControlsTest, AButtonPostsToTheTargetItWasGiven)
 	ASSERT_TRUE(vn_test::WaitForIdle());
 	EXPECT_EQ(other->With(kOk).size(), 1u);
 	EXPECT_TRUE(window->With(kOk).empty());
+
+	// A target that has gone makes Invoke fail, quietly.
+	ASSERT_TRUE(other->Lock());
+	other->Quit();
+	ASSERT_TRUE(vn_test::WaitForIdle());
+	ASSERT_TRUE(vn_test::Click(window, "ok", BPoint(20, 8)));
+	ASSERT_TRUE(vn_test::WaitForIdle());
+	EXPECT_TRUE(window->With(kOk).empty());
+	ASSERT_TRUE(window->Lock());
+	EXPECT_NE(button->Invoke(), B_OK);
+	EXPECT_EQ(button->Target(), nullptr);
+	button->SetMessage(nullptr);
+	button->SetTarget(window);
+	EXPECT_EQ(button->Invoke(), B_BAD_VALUE);
+	window->Unlock();
 }
 
 TEST_F(ControlsTest, APressReleasedOutsideDoesNothing)
 {
 	MessageWindow* window = NewWindow(200, 100);
 	BButton* button = new BButton(BRect(10, 10, 89, 24), "ok", "OK", new BMessage(kOk));
-	BCheckBox* check = new BCheckBox(BRect(10, 50, 150, 64), "check", "Check", new BMessage(kCheck));
+	BCheckBox* check
+	    = new BCheckBox(BRect(10, 50, 150, 64), "check", "Check", new BMessage(kCheck));
 	fPanel->AddChild(button);
 	fPanel->AddChild(check);
 	ShowAndWait(window);
@@ -89,7 +105,8 @@ TEST_F(ControlsTest, APressReleasedOutsideDoesNothing)
 TEST_F(ControlsTest, ACheckBoxTogglesAndPostsItsNewValue)
 {
 	MessageWindow* window = NewWindow(200, 60);
-	BCheckBox* check = new BCheckBox(BRect(10, 10, 150, 24), "check", "Check", new BMessage(kCheck));
+	BCheckBox* check
+	    = new BCheckBox(BRect(10, 10, 150, 24), "check", "Check", new BMessage(kCheck));
 	fPanel->AddChild(check);
 	ShowAndWait(window);
 
@@ -122,12 +139,13 @@ TEST_F(ControlsTest, RadioButtonsOfOneParentAreExclusive)
 	for (int i = 0; i < 3; i++) {
 		BMessage* message = new BMessage(kRadio);
 		message->AddInt32("index", i);
-		radios[i] = new BRadioButton(BRect(10, 20 + i * 25, 120, 34 + i * 25), names[i], names[i],
-			message);
+		radios[i] = new BRadioButton(
+		    BRect(10, 20 + i * 25, 120, 34 + i * 25), names[i], names[i], message);
 		group->AddChild(radios[i]);
 	}
 	// A radio button in another parent is a group of its own.
-	BRadioButton* outside = new BRadioButton(BRect(150, 20, 280, 34), "outside", "Outside", nullptr);
+	BRadioButton* outside
+	    = new BRadioButton(BRect(150, 20, 280, 34), "outside", "Outside", nullptr);
 	fPanel->AddChild(outside);
 	radios[0]->SetValue(B_CONTROL_ON);
 	outside->SetValue(B_CONTROL_ON);
@@ -158,9 +176,10 @@ TEST_F(ControlsTest, DisabledControlsIgnoreClicksAndKeys)
 {
 	MessageWindow* window = NewWindow(200, 120);
 	BButton* button = new BButton(BRect(10, 10, 89, 24), "ok", "OK", new BMessage(kOk));
-	BCheckBox* check = new BCheckBox(BRect(10, 45, 150, 59), "check", "Check", new BMessage(kCheck));
-	BRadioButton* radio = new BRadioButton(BRect(10, 70, 150, 84), "radio", "Radio",
-		new BMessage(kRadio));
+	BCheckBox* check
+	    = new BCheckBox(BRect(10, 45, 150, 59), "check", "Check", new BMessage(kCheck));
+	BRadioButton* radio
+	    = new BRadioButton(BRect(10, 70, 150, 84), "radio", "Radio", new BMessage(kRadio));
 	fPanel->AddChild(button);
 	fPanel->AddChild(check);
 	fPanel->AddChild(radio);
@@ -190,7 +209,8 @@ TEST_F(ControlsTest, SpaceOperatesTheFocusedControl)
 {
 	MessageWindow* window = NewWindow(200, 100);
 	BButton* button = new BButton(BRect(10, 10, 89, 24), "ok", "OK", new BMessage(kOk));
-	BCheckBox* check = new BCheckBox(BRect(10, 50, 150, 64), "check", "Check", new BMessage(kCheck));
+	BCheckBox* check
+	    = new BCheckBox(BRect(10, 50, 150, 64), "check", "Check", new BMessage(kCheck));
 	fPanel->AddChild(button);
 	fPanel->AddChild(check);
 	ShowAndWait(window);
@@ -212,7 +232,8 @@ TEST_F(ControlsTest, EnterPressesTheDefaultButtonWhereverTheFocusIs)
 	MessageWindow* window = NewWindow(240, 100);
 	BButton* cancel = new BButton(BRect(10, 60, 89, 74), "cancel", "Cancel", new BMessage(kCancel));
 	BButton* ok = new BButton(BRect(120, 60, 199, 74), "ok", "OK", new BMessage(kOk));
-	BCheckBox* check = new BCheckBox(BRect(10, 10, 150, 24), "check", "Check", new BMessage(kCheck));
+	BCheckBox* check
+	    = new BCheckBox(BRect(10, 10, 150, 24), "check", "Check", new BMessage(kCheck));
 	fPanel->AddChild(check);
 	fPanel->AddChild(cancel);
 	fPanel->AddChild(ok);
@@ -309,7 +330,8 @@ TEST_F(ControlsTest, TabMovesTheFocusAcrossTheControlsInOrder)
 namespace {
 
 /// A picture of a filled square in one colour.
-BPicture* SquarePicture(BView* recorder, rgb_color color)
+BPicture*
+SquarePicture(BView* recorder, rgb_color color)
 {
 	BPicture* picture = new BPicture;
 	recorder->BeginPicture(picture);
@@ -332,10 +354,10 @@ TEST_F(ControlsTest, PictureButtonsShowTheirStatesAndPost)
 	BPicture* off = SquarePicture(fPanel, red);
 	BPicture* on = SquarePicture(fPanel, green);
 	BPicture* disabledOff = SquarePicture(fPanel, grey);
-	BPictureButton* one = new BPictureButton(BRect(10, 10, 29, 29), "one", off, on,
-		new BMessage(kPicture), B_ONE_STATE_BUTTON);
-	BPictureButton* two = new BPictureButton(BRect(50, 10, 69, 29), "two", off, on,
-		new BMessage(kPicture), B_TWO_STATE_BUTTON);
+	BPictureButton* one = new BPictureButton(
+	    BRect(10, 10, 29, 29), "one", off, on, new BMessage(kPicture), B_ONE_STATE_BUTTON);
+	BPictureButton* two = new BPictureButton(
+	    BRect(50, 10, 69, 29), "two", off, on, new BMessage(kPicture), B_TWO_STATE_BUTTON);
 	two->SetDisabledOff(disabledOff);
 	// The buttons keep copies: the originals can go.
 	delete off;

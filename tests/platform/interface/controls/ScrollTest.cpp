@@ -8,12 +8,15 @@ namespace {
 /// A target that records its scrolling.
 class ContentView : public BView {
 public:
-	ContentView(BRect frame, const char* name, uint32 mode = B_FOLLOW_ALL_SIDES)
-		:
-		BView(frame, name, mode, B_WILL_DRAW)
+	ContentView(BRect frame, const char* name, uint32 mode = B_FOLLOW_ALL_SIDES) :
+	    BView(frame, name, mode, B_WILL_DRAW)
 	{
 	}
-	void TargetedByScrollView(BScrollBar* bar) override { bars.push_back(bar); }
+	void
+	TargetedByScrollView(BScrollBar* bar) override
+	{
+		bars.push_back(bar);
+	}
 
 	std::vector<BScrollBar*> bars;
 };
@@ -32,8 +35,8 @@ TEST_F(ControlsTest, AScrollViewPlacesItsTargetInsideTheBorderAndTheBarsBesideIt
 	for (const Case& c : cases) {
 		SCOPED_TRACE(int(c.border));
 		ContentView* target = new ContentView(BRect(20, 30, 119, 89), "target");
-		BScrollView* scroll = new BScrollView("scroll", target, B_FOLLOW_LEFT | B_FOLLOW_TOP, 0,
-			true, true, c.border);
+		BScrollView* scroll = new BScrollView(
+		    "scroll", target, B_FOLLOW_LEFT | B_FOLLOW_TOP, 0, true, true, c.border);
 		BScrollBar* vertical = scroll->ScrollBar(B_VERTICAL);
 		BScrollBar* horizontal = scroll->ScrollBar(B_HORIZONTAL);
 		ASSERT_NE(vertical, nullptr);
@@ -84,8 +87,8 @@ TEST_F(ControlsTest, TheScrollBarScrollsItsTargetAndFollowsIt)
 {
 	MessageWindow* window = NewWindow(200, 200);
 	ContentView* target = new ContentView(BRect(10, 10, 109, 109), "content");
-	BScrollView* scroll = new BScrollView("scroll", target, B_FOLLOW_LEFT | B_FOLLOW_TOP, 0, false,
-		true, B_FANCY_BORDER);
+	BScrollView* scroll = new BScrollView(
+	    "scroll", target, B_FOLLOW_LEFT | B_FOLLOW_TOP, 0, false, true, B_FANCY_BORDER);
 	fPanel->AddChild(scroll);
 	BScrollBar* bar = scroll->ScrollBar(B_VERTICAL);
 	bar->SetRange(0, 400);
@@ -120,12 +123,14 @@ TEST_F(ControlsTest, TheScrollBarScrollsItsTargetAndFollowsIt)
 	float trackLength = bounds.Height() - 1 - 2 * arrow;
 	float thumb = std::floor(trackLength * 0.2f);
 	float grab = trackTop + 3;
-	ASSERT_TRUE(vn_test::Drag(window, name, BPoint(7, grab), BPoint(7, grab + (trackLength - thumb) / 2)));
+	ASSERT_TRUE(
+	    vn_test::Drag(window, name, BPoint(7, grab), BPoint(7, grab + (trackLength - thumb) / 2)));
 	ASSERT_TRUE(vn_test::WaitForIdle());
 	EXPECT_NEAR(target->Bounds().top, 200, 3);
 	EXPECT_EQ(target->Bounds().top, bar->Value());
-	ASSERT_TRUE(vn_test::Drag(window, name, BPoint(7, bar->Value() / 400 * (trackLength - thumb) + grab),
-		BPoint(7, bounds.bottom + 50)));
+	ASSERT_TRUE(
+	    vn_test::Drag(window, name, BPoint(7, bar->Value() / 400 * (trackLength - thumb) + grab),
+	        BPoint(7, bounds.bottom + 50)));
 	ASSERT_TRUE(vn_test::WaitForIdle());
 	EXPECT_EQ(target->Bounds().top, 400);
 

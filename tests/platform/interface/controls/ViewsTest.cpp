@@ -18,7 +18,7 @@ TEST_F(ControlsTest, BoxBordersLieOnTheBoxEdges)
 	MessageWindow* window = NewWindow(300, 100);
 	fPanel->AddChild(new BBox(BRect(10, 10, 109, 59), "fancy"));
 	fPanel->AddChild(new BBox(BRect(120, 10, 219, 59), "plain", B_FOLLOW_LEFT | B_FOLLOW_TOP,
-		B_WILL_DRAW, B_PLAIN_BORDER));
+	    B_WILL_DRAW, B_PLAIN_BORDER));
 	BBox* labelled = new BBox(BRect(230, 10, 289, 89), "labelled");
 	labelled->SetLabel("Group");
 	fPanel->AddChild(labelled);
@@ -53,8 +53,8 @@ TEST_F(ControlsTest, StringViewsAlignTheirText)
 	const alignment aligns[] = { B_ALIGN_LEFT, B_ALIGN_CENTER, B_ALIGN_RIGHT };
 	BStringView* views[3];
 	for (int i = 0; i < 3; i++) {
-		views[i] = new BStringView(BRect(10, 5 + i * 20, 189, 19 + i * 20),
-			("s" + std::to_string(i)).c_str(), "Text");
+		views[i] = new BStringView(
+		    BRect(10, 5 + i * 20, 189, 19 + i * 20), ("s" + std::to_string(i)).c_str(), "Text");
 		views[i]->SetAlignment(aligns[i]);
 		fPanel->AddChild(views[i]);
 	}
@@ -102,7 +102,7 @@ TEST_F(ControlsTest, StatusBarCountsStepsAndResets)
 	for (int i = 0; i < 2; i++) {
 		char trailing[32];
 		snprintf(trailing, sizeof(trailing), "%d/%d", int(bar->CurrentValue()) + 1,
-			int(bar->MaxValue()));
+		    int(bar->MaxValue()));
 		bar->Update(1, "Adding file", trailing);
 	}
 	window->Unlock();
@@ -148,12 +148,13 @@ TEST_F(ControlsTest, StatusBarCountsStepsAndResets)
 namespace {
 
 /// A tab page in the panel colour holding one button named after it.
-BView* Page(const char* name)
+BView*
+Page(const char* name)
 {
 	BView* page = new BView(BRect(0, 0, 250, 100), name, B_FOLLOW_ALL_SIDES, B_WILL_DRAW);
 	page->SetViewColor(216, 216, 216);
-	page->AddChild(new BButton(BRect(10, 10, 99, 24), (std::string(name) + "_btn").c_str(), name,
-		nullptr));
+	page->AddChild(
+	    new BButton(BRect(10, 10, 99, 24), (std::string(name) + "_btn").c_str(), name, nullptr));
 	return page;
 }
 

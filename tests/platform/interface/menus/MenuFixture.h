@@ -64,7 +64,7 @@ public:
 	int quitAsked = 0;
 };
 
-class MenuTest : public testing::Test {
+class PlatformMenuTest : public testing::Test {
 protected:
 	void SetUp() override
 	{

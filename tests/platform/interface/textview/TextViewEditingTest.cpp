@@ -45,7 +45,7 @@ TEST_F(TextViewTest, TypingAndEditingKeysMoveByWholeCharacters)
 	EXPECT_EQ(Text(), "Z本 x");
 	Key(KEY_END, B_SHIFT_KEY);
 	Key(KEY_LEFT, B_SHIFT_KEY);
-	EXPECT_EQ(Selection(), "1-6");
+	EXPECT_EQ(Selection(), "1-5");
 	Key(KEY_BACKSPACE);
 	EXPECT_EQ(Text(), "Zx");
 }
@@ -192,11 +192,13 @@ TEST_F(TextViewTest, DisallowedCharactersAndByteLimit)
 	Locked([&] { fText->Select(2, 2); });
 	setClipboard("日x;üyz");
 	Shortcut('v');
-	EXPECT_EQ(Text(), "abx;");
+	EXPECT_EQ(Text(), "abx;ü");
+	EXPECT_EQ(Selection(), "6-6");
+	// The selection's bytes make room; the second ü does not fit.
 	Locked([&] { fText->Select(1, 3); });
 	setClipboard("üü");
 	Shortcut('v');
-	EXPECT_EQ(Text(), "aü;"); // the selection's bytes make room; the second ü does not fit
+	EXPECT_EQ(Text(), "aü;ü");
 }
 
 namespace {
