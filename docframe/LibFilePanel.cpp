@@ -81,7 +81,7 @@ LibFilePanel::GetState(lib_panel_state& state)
 {
 	GetPanelDirectory(&state.folder);
 	BWindow* window = Window();
-	if (window->Lock()) {
+	if (window != nullptr && window->Lock()) {
 		state.frame = window->Frame();
 		window->Unlock();
 	}
@@ -91,7 +91,7 @@ void
 LibFilePanel::SetState(lib_panel_state& state)
 {
 	BWindow* window = Window();
-	if (state.frame.IsValid() && window->Lock()) {
+	if (window != nullptr && state.frame.IsValid() && window->Lock()) {
 		window->ResizeTo(state.frame.Width(), state.frame.Height());
 		window->MoveTo(state.frame.LeftTop());
 		window->Unlock();
@@ -105,7 +105,7 @@ LibFilePanel::AddFormatMenuItem(const char* label, bool marked)
 	if (label == nullptr)
 		return;
 	BWindow* window = Window();
-	if (!window->Lock())
+	if (window == nullptr || !window->Lock())
 		return;
 	BMenuBar* menuBar = dynamic_cast<BMenuBar*>(window->FindView("MenuBar"));
 	if (menuBar != nullptr) {
@@ -130,7 +130,7 @@ LibFilePanel::SendMessage(const BMessenger* target, BMessage* message)
 {
 	if (message != nullptr && fFormatMenu != nullptr) {
 		BWindow* window = Window();
-		if (window->Lock()) {
+		if (window != nullptr && window->Lock()) {
 			if (BMenuItem* item = fFormatMenu->FindMarked())
 				message->AddString("marked", item->Label());
 			window->Unlock();

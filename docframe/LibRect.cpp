@@ -51,19 +51,20 @@ LibGetBoundingRect(const char* text, BView* view)
 BRect
 LibLayoutRect(const BRect& anchor, const BRect& rect, const LibRectEdge& edge, const float& gap)
 {
+	// gap counts the free pixels between the two rectangles.
 	BRect placed = rect;
 	switch (edge) {
 		case LIB_EDGE_LEFT:
-			placed.OffsetTo(anchor.left - gap - rect.Width(), anchor.top);
+			placed.OffsetTo(anchor.left - gap - 1 - rect.Width(), anchor.top);
 			break;
 		case LIB_EDGE_TOP:
-			placed.OffsetTo(anchor.left, anchor.top - gap - rect.Height());
+			placed.OffsetTo(anchor.left, anchor.top - gap - 1 - rect.Height());
 			break;
 		case LIB_EDGE_RIGHT:
-			placed.OffsetTo(anchor.right + gap, anchor.top);
+			placed.OffsetTo(anchor.right + gap + 1, anchor.top);
 			break;
 		case LIB_EDGE_BOTTOM:
-			placed.OffsetTo(anchor.left, anchor.bottom + gap);
+			placed.OffsetTo(anchor.left, anchor.bottom + gap + 1);
 			break;
 	}
 	return placed;

@@ -28,7 +28,7 @@ BRect LibFitInScreen(BRect rect);
 /// From (0, 0): the text's width in the view's font and the font's height, rounded up.
 BRect LibGetBoundingRect(const char* text, BView* view);
 
-/// rect (its size kept) placed beside edge of anchor, gap pixels away,
+/// rect (its size kept) placed beside edge of anchor with gap free pixels between,
 /// aligned with anchor's left (above, below) or top (left, right).
 BRect LibLayoutRect(const BRect& anchor, const BRect& rect, const LibRectEdge& edge,
 	const float& gap);

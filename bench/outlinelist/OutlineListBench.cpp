@@ -99,7 +99,7 @@ BM_AddRows(benchmark::State& state)
 	sWindow->Unlock();
 	state.counters["rows"] = files * (kAttributes + 1);
 }
-BENCHMARK(BM_AddRows)->Arg(700)->Arg(70000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AddRows)->Arg(700)->Arg(7000)->Arg(70000)->Unit(benchmark::kMillisecond);
 
 void
 BM_ExpandAll(benchmark::State& state)
@@ -120,9 +120,9 @@ BM_ExpandAll(benchmark::State& state)
 	}
 	sWindow->Unlock();
 }
-BENCHMARK(BM_ExpandAll)->Arg(700)->Arg(70000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExpandAll)->Arg(700)->Arg(7000)->Arg(70000)->Unit(benchmark::kMillisecond);
 
-/// One repaint of the list (invalidate, then the window's update), with the
+/// One repaint of the list (invalidate, then the window's update in the loop), with the
 /// list scrolled to the top or to the middle.
 void
 BM_Repaint(benchmark::State& state)
@@ -135,18 +135,50 @@ BM_Repaint(benchmark::State& state)
 	expand_all(list);
 	if (middle)
 		list->ScrollTo(0, list->ItemFrame(list->CountItems() / 2).top);
-	sWindow->UpdateIfNeeded();
+	sWindow->Unlock();
+	vn_test::WaitForIdle();
 	CountingItem::sDraws = 0;
 	for (auto _ : state) {
+		// The update runs in the GUI loop, as a real repaint does.
+		sWindow->Lock();
 		list->Invalidate();
-		sWindow->UpdateIfNeeded();
+		sWindow->Unlock();
+		vn_test::WaitForIdle();
 	}
+	sWindow->Lock();
 	state.counters["rows_drawn"]
 		= benchmark::Counter((double)CountingItem::sDraws, benchmark::Counter::kAvgIterations);
 	destroy(list);
 	sWindow->Unlock();
 }
 BENCHMARK(BM_Repaint)
+	->Args({ 700, 0 })
+	->Args({ 70000, 0 })
+	->Args({ 70000, 1 })
+	->Unit(benchmark::kMicrosecond);
+
+/// The list's own share of a repaint: Draw() of the whole view, called
+/// directly (drawing goes into the window's backing store at any time).
+void
+BM_Draw(benchmark::State& state)
+{
+	int files = (int)state.range(0) / (kAttributes + 1);
+	bool middle = state.range(1) != 0;
+	sWindow->Lock();
+	BOutlineListView* list = make_list();
+	add_files(list, files);
+	expand_all(list);
+	if (middle)
+		list->ScrollTo(0, list->ItemFrame(list->CountItems() / 2).top);
+	CountingItem::sDraws = 0;
+	for (auto _ : state)
+		list->Draw(list->Bounds());
+	state.counters["rows_drawn"]
+		= benchmark::Counter((double)CountingItem::sDraws, benchmark::Counter::kAvgIterations);
+	destroy(list);
+	sWindow->Unlock();
+}
+BENCHMARK(BM_Draw)
 	->Args({ 700, 0 })
 	->Args({ 70000, 0 })
 	->Args({ 70000, 1 })

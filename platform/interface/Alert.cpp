@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -36,16 +37,16 @@ const float kButtonPadding = 20;
 
 class AlertBackground : public BView {
 public:
-	AlertBackground(BRect frame, alert_type type)
-		:
-		BView(frame, "alert_background", B_FOLLOW_ALL, B_WILL_DRAW),
-		fType(type)
+	AlertBackground(BRect frame, alert_type type) :
+	    BView(frame, "alert_background", B_FOLLOW_ALL, B_WILL_DRAW),
+	    fType(type)
 	{
 		SetViewColor(ui_color(B_PANEL_BACKGROUND_COLOR));
 		SetLowColor(ui_color(B_PANEL_BACKGROUND_COLOR));
 	}
 
-	void Draw(BRect) override
+	void
+	Draw(BRect) override
 	{
 		if (fType == B_EMPTY_ALERT)
 			return;
@@ -65,28 +66,24 @@ private:
 } // namespace
 
 BAlert::BAlert(const char* title, const char* text, const char* button0, const char* button1,
-	const char* button2, button_width width, alert_type type)
-	:
-	BWindow(BRect(0, 0, kDefaultWidth - 1, 99), title, B_MODAL_WINDOW_LOOK,
-		B_MODAL_APP_WINDOW_FEEL, B_NOT_RESIZABLE | B_NOT_CLOSABLE | B_NOT_ZOOMABLE
-			| B_NOT_MINIMIZABLE)
+    const char* button2, button_width width, alert_type type) :
+    BWindow(BRect(0, 0, kDefaultWidth - 1, 99), title, B_MODAL_WINDOW_LOOK, B_MODAL_APP_WINDOW_FEEL,
+        B_NOT_RESIZABLE | B_NOT_CLOSABLE | B_NOT_ZOOMABLE | B_NOT_MINIMIZABLE)
 {
 	_Init(text, button0, button1, button2, width, B_EVEN_SPACING, type);
 }
 
 BAlert::BAlert(const char* title, const char* text, const char* button0, const char* button1,
-	const char* button2, button_width width, button_spacing spacing, alert_type type)
-	:
-	BWindow(BRect(0, 0, kDefaultWidth - 1, 99), title, B_MODAL_WINDOW_LOOK,
-		B_MODAL_APP_WINDOW_FEEL, B_NOT_RESIZABLE | B_NOT_CLOSABLE | B_NOT_ZOOMABLE
-			| B_NOT_MINIMIZABLE)
+    const char* button2, button_width width, button_spacing spacing, alert_type type) :
+    BWindow(BRect(0, 0, kDefaultWidth - 1, 99), title, B_MODAL_WINDOW_LOOK, B_MODAL_APP_WINDOW_FEEL,
+        B_NOT_RESIZABLE | B_NOT_CLOSABLE | B_NOT_ZOOMABLE | B_NOT_MINIMIZABLE)
 {
 	_Init(text, button0, button1, button2, width, spacing, type);
 }
 
 void
 BAlert::_Init(const char* text, const char* button0, const char* button1, const char* button2,
-	button_width width, button_spacing spacing, alert_type type)
+    button_width width, button_spacing spacing, alert_type type)
 {
 	fButtonWidth = width;
 	fSpacing = spacing;
@@ -95,6 +92,7 @@ BAlert::_Init(const char* text, const char* button0, const char* button1, const 
 	fRecord = -1;
 	fResult = -1;
 	fWaiting = false;
+	fAsync = false;
 	fDone = false;
 	fButtonCount = 0;
 	for (int32 i = 0; i < 3; i++) {
@@ -114,7 +112,7 @@ BAlert::_Init(const char* text, const char* button0, const char* button1, const 
 		message->AddInt32("which", i);
 		std::string name = "_b" + std::to_string(i) + "_";
 		fButtons[i] = new BButton(BRect(0, 0, kUsualButtonWidth - 1, 23), name.c_str(), labels[i],
-			message, B_FOLLOW_RIGHT | B_FOLLOW_BOTTOM);
+		    message, B_FOLLOW_RIGHT | B_FOLLOW_BOTTOM);
 		fBackground->AddChild(fButtons[i]);
 		fButtonCount++;
 	}
@@ -122,8 +120,8 @@ BAlert::_Init(const char* text, const char* button0, const char* button1, const 
 	float left = type == B_EMPTY_ALERT ? kMargin : kTextLeft;
 	BRect textFrame(left, kTextTop, Bounds().right - kMargin, kTextTop + 20);
 	BRect textRect = textFrame.OffsetToCopy(0, 0);
-	fTextView = new BTextView(textFrame, "_tv_", textRect, B_FOLLOW_LEFT | B_FOLLOW_TOP,
-		B_WILL_DRAW);
+	fTextView
+	    = new BTextView(textFrame, "_tv_", textRect, B_FOLLOW_LEFT | B_FOLLOW_TOP, B_WILL_DRAW);
 	fTextView->SetViewColor(ui_color(B_PANEL_BACKGROUND_COLOR));
 	fTextView->SetLowColor(ui_color(B_PANEL_BACKGROUND_COLOR));
 	fTextView->SetWordWrap(true);
@@ -154,7 +152,8 @@ BAlert::_Layout()
 		float w = 0;
 		float h = 0;
 		fButtons[i]->GetPreferredSize(&w, &h);
-		float labelWidth = std::ceil(fButtons[i]->StringWidth(fButtons[i]->Label())) + kButtonPadding;
+		float labelWidth
+		    = std::ceil(fButtons[i]->StringWidth(fButtons[i]->Label())) + kButtonPadding;
 		widths[i] = std::max(labelWidth, w);
 		widest = std::max(widest, widths[i]);
 		buttonHeight = std::max(buttonHeight, h);
@@ -250,8 +249,8 @@ BAlert::_Record()
 	std::vector<std::string> labels;
 	for (int32 i = 0; i < fButtonCount; i++)
 		labels.push_back(fButtons[i]->Label() != nullptr ? fButtons[i]->Label() : "");
-	fRecord = vn_gui::RecordAlert(fType, Title() != nullptr ? Title() : "", fTextView->Text(),
-		labels);
+	fRecord
+	    = vn_gui::RecordAlert(fType, Title() != nullptr ? Title() : "", fTextView->Text(), labels);
 }
 
 int32
@@ -263,7 +262,7 @@ BAlert::Go()
 		// Answered beforehand by a test: the alert need not show.
 		if (answer < 0 || answer >= fButtonCount) {
 			fprintf(stderr, "vn_test: alert \"%s\": no button %d to answer with\n",
-				fTextView->Text(), int(answer));
+			    fTextView->Text(), int(answer));
 			answer = -1;
 		}
 		vn_gui::RecordAlertAnswer(fRecord, answer);
@@ -275,7 +274,9 @@ BAlert::Go()
 	Show();
 	vn_gui::AlertShown(this);
 	std::string text = fTextView->Text();
-	status_t status = BLooper::vn_RunNested([this] { return fDone; }, vn_gui::UnansweredTimeout());
+	vn_gui::NotifyAlertShown(this);
+	status_t status
+	    = BLooper::vn_RunNested([this] { return fDone.load(); }, vn_gui::UnansweredTimeout());
 	if (status == B_TIMED_OUT)
 		vn_gui::FailUnanswered("alert", text);
 	int32 result = fDone ? fResult : -1;
@@ -288,6 +289,7 @@ status_t
 BAlert::Go(BInvoker* invoker)
 {
 	fInvoker = invoker;
+	fAsync = true;
 	_Record();
 	fWaiting = true;
 	Show();
@@ -298,6 +300,8 @@ BAlert::Go(BInvoker* invoker)
 		BMessage pressed(kMsgButton);
 		pressed.AddInt32("which", answer);
 		PostMessage(&pressed);
+	} else {
+		vn_gui::NotifyAlertShown(this);
 	}
 	return B_OK;
 }
@@ -321,7 +325,7 @@ BAlert::DispatchMessage(BMessage* message, BHandler* handler)
 		if (bytes[0] != '\0' && bytes[1] == '\0' && (mods & B_COMMAND_KEY) == 0) {
 			for (int32 i = 0; i < fButtonCount; i++) {
 				if (fShortcuts[i] != 0
-					&& tolower(uint8(fShortcuts[i])) == tolower(uint8(bytes[0]))) {
+				    && tolower(uint8(fShortcuts[i])) == tolower(uint8(bytes[0]))) {
 					_Finish(i);
 					return;
 				}
@@ -348,14 +352,14 @@ BAlert::_Finish(int32 which)
 {
 	if (fDone || !fWaiting)
 		return;
-	fDone = true;
 	fResult = which;
+	fDone = true;
 	vn_gui::RecordAlertAnswer(fRecord, which);
 	vn_gui::AlertGone(this);
 	Hide();
-	if (fInvoker != nullptr) {
-		// Asynchronous: tell the invoker and go.
-		BMessage* message = fInvoker->Message();
+	if (fAsync) {
+		// Asynchronous: tell the invoker (if any) and go.
+		BMessage* message = fInvoker != nullptr ? fInvoker->Message() : nullptr;
 		if (message != nullptr) {
 			BMessage copy(*message);
 			copy.RemoveName("which");

@@ -10,6 +10,8 @@
 // presses that button; Escape presses the button whose shortcut is
 // B_ESCAPE; Enter presses the default button (the last one).
 
+#include <atomic>
+
 #include <Window.h>
 
 class BButton;
@@ -32,11 +34,11 @@ enum button_spacing {
 class BAlert : public BWindow {
 public:
 	BAlert(const char* title, const char* text, const char* button0, const char* button1 = nullptr,
-		const char* button2 = nullptr, button_width width = B_WIDTH_AS_USUAL,
-		alert_type type = B_INFO_ALERT);
+	    const char* button2 = nullptr, button_width width = B_WIDTH_AS_USUAL,
+	    alert_type type = B_INFO_ALERT);
 	BAlert(const char* title, const char* text, const char* button0, const char* button1,
-		const char* button2, button_width width, button_spacing spacing,
-		alert_type type = B_INFO_ALERT);
+	    const char* button2, button_width width, button_spacing spacing,
+	    alert_type type = B_INFO_ALERT);
 	virtual ~BAlert();
 
 	/// Makes key press button index (B_ESCAPE for the Escape key; 0 for none).
@@ -51,7 +53,11 @@ public:
 
 	BButton* ButtonAt(int32 index) const;
 	BTextView* TextView() const;
-	alert_type Type() const { return fType; }
+	alert_type
+	Type() const
+	{
+		return fType;
+	}
 
 	void DispatchMessage(BMessage* message, BHandler* handler) override;
 	void MessageReceived(BMessage* message) override;
@@ -60,14 +66,18 @@ public:
 	/// Presses button index as a click does (for the test hooks); false for a bad index.
 	bool vn_Answer(int32 index);
 	/// Whether a synchronous Go() or an asynchronous one is waiting for a button.
-	bool vn_IsWaiting() const { return fWaiting; }
+	bool
+	vn_IsWaiting() const
+	{
+		return fWaiting;
+	}
 
 	/// The alert's message: a button was pressed ("which").
 	static const uint32 kMsgButton = '_ALB';
 
 private:
 	void _Init(const char* text, const char* button0, const char* button1, const char* button2,
-		button_width width, button_spacing spacing, alert_type type);
+	    button_width width, button_spacing spacing, alert_type type);
 	void _Layout();
 	void _Finish(int32 which);
 	void _Record();
@@ -84,5 +94,7 @@ private:
 	int32 fRecord;
 	int32 fResult;
 	bool fWaiting;
-	bool fDone;
+	bool fAsync;
+	// Set by the GUI thread, read by a Go() that may wait on another thread.
+	std::atomic<bool> fDone;
 };

@@ -47,12 +47,21 @@ public:
 	{
 	}
 
+	~PanelWindow() override
+	{
+		if (fPanel != nullptr)
+			fPanel->vn_WindowGone();
+	}
+
 	bool QuitRequested() override
 	{
 		if (fPanel != nullptr)
 			fPanel->vn_Cancel();
 		return fPanel == nullptr;
 	}
+
+	/// The panel quits its window itself; quitting the application leaves it.
+	bool vn_QuitsWithApplication() const override { return fPanel == nullptr; }
 
 	void PanelGone() { fPanel = nullptr; }
 
@@ -122,7 +131,7 @@ BFilePanel::~BFilePanel()
 	ForgetShowing(this);
 	delete fDisplay;
 	fDisplay = nullptr;
-	if (fWindow->Lock()) {
+	if (fWindow != nullptr && fWindow->Lock()) {
 		static_cast<PanelWindow*>(fWindow)->PanelGone();
 		fWindow->Quit();
 	}
@@ -132,7 +141,7 @@ BFilePanel::~BFilePanel()
 void
 BFilePanel::Show()
 {
-	if (!fWindow->Lock())
+	if (fWindow == nullptr || !fWindow->Lock())
 		return;
 	bool wasHidden = fWindow->IsHidden();
 	if (wasHidden)
@@ -147,7 +156,7 @@ BFilePanel::Show()
 void
 BFilePanel::Hide()
 {
-	if (fWindow->Lock()) {
+	if (fWindow != nullptr && fWindow->Lock()) {
 		if (!fWindow->IsHidden())
 			fWindow->Hide();
 		fWindow->Unlock();
@@ -158,7 +167,7 @@ BFilePanel::Hide()
 bool
 BFilePanel::IsShowing() const
 {
-	return !fWindow->IsHidden();
+	return fWindow != nullptr && !fWindow->IsHidden();
 }
 
 void
@@ -442,6 +451,14 @@ BFilePanel::vn_ChooseSave(const std::string& folder, const std::string& name, st
 }
 
 void
+BFilePanel::vn_WindowGone()
+{
+	// Someone else quit the panel's window: the panel goes on without one.
+	fWindow = nullptr;
+	ForgetShowing(this);
+}
+
+void
 BFilePanel::vn_Cancel()
 {
 	_Done();
@@ -479,6 +496,8 @@ void
 BFilePanel::_Layout()
 {
 	// The menu bar shows only when something was put into it.
+	if (fWindow == nullptr)
+		return;
 	BMenuBar* menuBar = dynamic_cast<BMenuBar*>(fWindow->FindView("MenuBar"));
 	float top = 0;
 	if (menuBar != nullptr) {

@@ -63,7 +63,8 @@ public:
 	/// Sends the panel's message to the target (the default delivers it as it is).
 	virtual void SendMessage(const BMessenger* target, BMessage* message);
 
-	/// The panel's window (the "MenuBar" view is its menu bar).
+	/// The panel's window (the "MenuBar" view is its menu bar); NULL once
+	/// someone else quit it.
 	BWindow* Window() const;
 	BMessenger Messenger() const;
 	BRefFilter* RefFilter() const;
@@ -105,6 +106,8 @@ public:
 	bool vn_ChooseSave(const std::string& folder, const std::string& name, std::string* why);
 	/// The user cancelled or closed the panel.
 	void vn_Cancel();
+	/// The panel's window was quit by someone else than the panel.
+	void vn_WindowGone();
 	/// Whether the filter and the flavours let the entry at path be listed.
 	bool vn_Accepts(const char* path);
 	/// The names the panel lists now in its folder.

@@ -61,6 +61,19 @@ EndSession(BMenuItem* chosen)
 		root->vn_SessionEnded();
 }
 
+// A press in a window outside the open menus (and outside the bar or field
+// that opened them) closes the session, as a click beside a menu does.
+void
+MouseDownHook(BWindow* window, BPoint screenWhere)
+{
+	if (sSessionRoot == nullptr || vn_gui::MenuWindow::IsMenuWindow(window))
+		return;
+	BMenu* root = sSessionRoot;
+	if (root->Window() == window && root->ConvertToScreen(root->Bounds()).Contains(screenWhere))
+		return;
+	EndSession(nullptr);
+}
+
 } // namespace
 
 status_t
@@ -83,18 +96,15 @@ set_menu_info(menu_info* info)
 	return B_OK;
 }
 
-BMenu::BMenu(const char* name, menu_layout layout)
-	:
-	BView(BRect(0, 0, 9, 9), name, B_FOLLOW_LEFT | B_FOLLOW_TOP, B_WILL_DRAW | B_NAVIGABLE)
+BMenu::BMenu(const char* name, menu_layout layout) :
+    BView(BRect(0, 0, 9, 9), name, B_FOLLOW_LEFT | B_FOLLOW_TOP, B_WILL_DRAW | B_NAVIGABLE)
 {
 	_Init(layout);
 	fResizeToFit = true;
 }
 
-BMenu::BMenu(const char* name, float width, float height)
-	:
-	BView(BRect(0, 0, width, height), name, B_FOLLOW_LEFT | B_FOLLOW_TOP,
-		B_WILL_DRAW | B_NAVIGABLE)
+BMenu::BMenu(const char* name, float width, float height) :
+    BView(BRect(0, 0, width, height), name, B_FOLLOW_LEFT | B_FOLLOW_TOP, B_WILL_DRAW | B_NAVIGABLE)
 {
 	_Init(B_ITEMS_IN_MATRIX);
 	fMatrixWidth = width;
@@ -103,9 +113,8 @@ BMenu::BMenu(const char* name, float width, float height)
 }
 
 BMenu::BMenu(BRect frame, const char* name, uint32 resizingMode, uint32 flags, menu_layout layout,
-	bool resizeToFit)
-	:
-	BView(frame, name, resizingMode, flags)
+    bool resizeToFit) :
+    BView(frame, name, resizingMode, flags)
 {
 	_Init(layout);
 	fResizeToFit = resizeToFit;
@@ -124,6 +133,7 @@ BMenu::_Init(menu_layout layout)
 	fMenuWindow = nullptr;
 	fOwnerWindow = nullptr;
 	fMaxContentWidth = 0;
+	fMinWidth = 0;
 	fMatrixWidth = 0;
 	fMatrixHeight = 0;
 	fEnabled = true;
@@ -506,6 +516,13 @@ BMenu::vn_ItemHeight() const
 }
 
 void
+BMenu::vn_SetMinWidth(float width)
+{
+	fMinWidth = width;
+	InvalidateLayout();
+}
+
+void
 BMenu::InvalidateLayout()
 {
 	fLayoutValid = false;
@@ -534,7 +551,7 @@ BMenu::_Layout()
 		width = std::max(width, std::ceil(item->vn_Width()));
 	if (fMaxContentWidth > 0)
 		width = std::min(width, fMaxContentWidth);
-	width = std::max(width, 60.0f);
+	width = std::max({ width, 60.0f, fMinWidth - 1 });
 	float y = 1;
 	float itemHeight = vn_ItemHeight();
 	for (BMenuItem* item : fItems) {
@@ -614,7 +631,7 @@ BMenu::vn_DrawBackground(BRect updateRect)
 	if (fLayout != B_ITEMS_IN_ROW) {
 		BRect bounds = Bounds();
 		vn_gui::ControlLook::DrawEdge(this, bounds, tint_color(background, B_LIGHTEN_2_TINT),
-			tint_color(background, B_DARKEN_3_TINT));
+		    tint_color(background, B_DARKEN_3_TINT));
 	}
 }
 
@@ -698,6 +715,11 @@ BMenu::vn_Open(BPoint screenWhere, BMenu* root)
 		EndSession(nullptr);
 	if (!vn_gui::EnsureDisplay())
 		return false;
+	static bool sHookInstalled = false;
+	if (!sHookInstalled) {
+		sHookInstalled = true;
+		BWindow::vn_SetMouseDownHook(&MouseDownHook);
+	}
 	sSessionRoot = root;
 	fSelected = nullptr;
 	for (BMenuItem* item : fItems)
@@ -758,7 +780,7 @@ bool
 BMenu::vn_Choose(BMenuItem* item)
 {
 	if (item == nullptr || item->Menu() == nullptr || item->Submenu() != nullptr
-		|| !item->IsEnabled())
+	    || !item->IsEnabled())
 		return false;
 	BMenu* root = item->Menu()->vn_Root();
 	if (sSessionRoot == root)

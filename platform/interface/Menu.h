@@ -116,7 +116,11 @@ public:
 
 	// Platform layer internals (menu bar, pop-ups, menu fields, test hooks).
 	/// Whether the menu is shown (in its menu window or as an attached bar).
-	bool vn_IsOpen() const { return fMenuWindow != nullptr; }
+	bool
+	vn_IsOpen() const
+	{
+		return fMenuWindow != nullptr;
+	}
 	/// Opens the menu at screenWhere as part of the session of root.
 	bool vn_Open(BPoint screenWhere, BMenu* root);
 	/// Closes this menu and the submenus opened from it.
@@ -135,7 +139,11 @@ public:
 	/// The window that receives the messages of items without a target.
 	BWindow* vn_TargetWindow();
 	/// Records the window for items without a target (pop-ups shown by Go()).
-	void vn_SetOwnerWindow(BWindow* window) { fOwnerWindow = window; }
+	void
+	vn_SetOwnerWindow(BWindow* window)
+	{
+		fOwnerWindow = window;
+	}
 	/// Called on the root when an item of its session was chosen.
 	virtual void vn_Deliver(BMenuItem* item);
 	/// Called on the root when its session closed without a choice.
@@ -147,19 +155,29 @@ public:
 	/// The item under point (view coordinates), or NULL.
 	BMenuItem* vn_ItemAt(BPoint point) const;
 	float vn_ItemHeight() const;
+	/// The least width of a column menu (a menu field's menu is as wide as the field).
+	void vn_SetMinWidth(float width);
 
 protected:
 	/// For menu bars and menu fields: a menu that is a view of a window.
 	BMenu(BRect frame, const char* name, uint32 resizingMode, uint32 flags, menu_layout layout,
-		bool resizeToFit);
+	    bool resizeToFit);
 
 	/// Draws the background and the border (column menus).
 	virtual void vn_DrawBackground(BRect updateRect);
 	/// Selects item (highlights it) and opens its submenu when open is set.
 	void vn_Select(BMenuItem* item, bool openSubmenu);
-	BMenuItem* vn_Selected() const { return fSelected; }
+	BMenuItem*
+	vn_Selected() const
+	{
+		return fSelected;
+	}
 	/// The submenu opened from this menu, or NULL.
-	BMenu* vn_OpenSubmenu() const { return fOpenSubmenu; }
+	BMenu*
+	vn_OpenSubmenu() const
+	{
+		return fOpenSubmenu;
+	}
 	/// Where a submenu of item opens (screen coordinates).
 	virtual BPoint vn_SubmenuLocation(BMenuItem* item);
 
@@ -184,6 +202,7 @@ private:
 	vn_gui::MenuWindow* fMenuWindow;
 	BWindow* fOwnerWindow;
 	float fMaxContentWidth;
+	float fMinWidth;
 	float fMatrixWidth;
 	float fMatrixHeight;
 	bool fEnabled;

@@ -26,7 +26,7 @@ FindShortcutIn(BMenu* menu, uint32 key, uint32 modifiers)
 		uint32 itemModifiers = 0;
 		char shortcut = item->Shortcut(&itemModifiers);
 		if (shortcut != 0 && uint32(tolower(uint8(shortcut))) == key
-			&& (itemModifiers & kShortcutModifiers) == modifiers)
+		    && (itemModifiers & kShortcutModifiers) == modifiers)
 			return item;
 	}
 	return nullptr;
@@ -65,13 +65,12 @@ MenuShortcutHook(BWindow* window, uint32 key, uint32 modifiers)
 
 } // namespace
 
-BMenuBar::BMenuBar(BRect frame, const char* name, uint32 resizingMode, menu_layout layout,
-	bool resizeToFit)
-	:
-	BMenu(frame, name, resizingMode, B_WILL_DRAW | B_FRAME_EVENTS, layout, resizeToFit),
-	fBorder(0),
-	fFitHeight(resizeToFit),
-	fTracking(false)
+BMenuBar::BMenuBar(
+    BRect frame, const char* name, uint32 resizingMode, menu_layout layout, bool resizeToFit) :
+    BMenu(frame, name, resizingMode, B_WILL_DRAW | B_FRAME_EVENTS, layout, resizeToFit),
+    fBorder(0),
+    fFitHeight(resizeToFit),
+    fTracking(false)
 {
 	static bool sHookInstalled = false;
 	if (!sHookInstalled) {
@@ -118,7 +117,20 @@ BMenuBar::AttachedToWindow()
 {
 	if (fFitHeight && Layout() == B_ITEMS_IN_ROW)
 		ResizeTo(Bounds().Width(), vn_BarHeight());
+	// The first menu bar of a window is its key menu bar (not a menu field's button).
+	if (Window()->KeyMenuBar() == nullptr && dynamic_cast<BMenuField*>(Parent()) == nullptr)
+		Window()->SetKeyMenuBar(this);
 	BMenu::AttachedToWindow();
+}
+
+void
+BMenuBar::DetachedFromWindow()
+{
+	if (Window() != nullptr && Window()->KeyMenuBar() == this)
+		Window()->SetKeyMenuBar(nullptr);
+	if (vn_SessionRoot() == this)
+		vn_CloseSession();
+	BMenu::DetachedFromWindow();
 }
 
 void
@@ -196,8 +208,7 @@ BMenuBar::MouseMoved(BPoint where, uint32 transit, const BMessage*)
 	if (vn_SessionRoot() != this || vn_OpenSubmenu() == nullptr)
 		return;
 	BMenuItem* item = vn_ItemAt(where);
-	if (item != nullptr && item != vn_Selected() && item->Submenu() != nullptr
-		&& item->IsEnabled())
+	if (item != nullptr && item != vn_Selected() && item->Submenu() != nullptr && item->IsEnabled())
 		vn_OpenTitle(item);
 }
 
@@ -226,6 +237,12 @@ BMenuBar::vn_FindShortcut(BWindow* window, uint32 key, uint32 modifiers)
 		return nullptr;
 	key = key < 128 ? uint32(tolower(int(key))) : key;
 	modifiers = (modifiers | B_COMMAND_KEY) & kShortcutModifiers;
+	if (BMenuBar* keyBar = window->KeyMenuBar()) {
+		if (!keyBar->IsHidden()) {
+			if (BMenuItem* found = FindShortcutIn(keyBar, key, modifiers))
+				return found;
+		}
+	}
 	for (int32 i = 0; i < window->CountChildren(); i++) {
 		if (BMenuItem* found = FindShortcutInView(window->ChildAt(i), key, modifiers))
 			return found;

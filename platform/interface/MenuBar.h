@@ -12,14 +12,15 @@
 class BMenuBar : public BMenu {
 public:
 	BMenuBar(BRect frame, const char* name,
-		uint32 resizingMode = B_FOLLOW_LEFT_RIGHT | B_FOLLOW_TOP,
-		menu_layout layout = B_ITEMS_IN_ROW, bool resizeToFit = true);
+	    uint32 resizingMode = B_FOLLOW_LEFT_RIGHT | B_FOLLOW_TOP,
+	    menu_layout layout = B_ITEMS_IN_ROW, bool resizeToFit = true);
 	virtual ~BMenuBar();
 
 	void SetBorder(int32 border);
 	int32 Border() const;
 
 	void AttachedToWindow() override;
+	void DetachedFromWindow() override;
 	void Draw(BRect updateRect) override;
 	void MouseDown(BPoint where) override;
 	void MouseUp(BPoint where) override;

@@ -16,14 +16,14 @@ namespace {
 // raised box with the item's label and a pop-up marker.
 class FieldMenuBar : public BMenuBar {
 public:
-	FieldMenuBar(BRect frame, BMenuField* field)
-		:
-		BMenuBar(frame, "_mc_mb_", B_FOLLOW_LEFT_RIGHT | B_FOLLOW_TOP, B_ITEMS_IN_ROW, false),
-		fField(field)
+	FieldMenuBar(BRect frame, BMenuField* field) :
+	    BMenuBar(frame, "_mc_mb_", B_FOLLOW_LEFT_RIGHT | B_FOLLOW_TOP, B_ITEMS_IN_ROW, false),
+	    fField(field)
 	{
 	}
 
-	void Draw(BRect) override
+	void
+	Draw(BRect) override
 	{
 		BRect bounds = Bounds();
 		rgb_color panel = ui_color(B_PANEL_BACKGROUND_COLOR);
@@ -42,16 +42,16 @@ public:
 		SetHighColor(tint_color(panel, B_DARKEN_2_TINT));
 		StrokeLine(BPoint(box.left + 1, bounds.bottom), bounds.RightBottom());
 		StrokeLine(BPoint(bounds.right, box.top + 1), bounds.RightBottom());
-		vn_gui::ControlLook::DrawEdge(this, box.InsetByCopy(1, 1),
-			ui_color(B_SHINE_COLOR), tint_color(panel, B_DARKEN_1_TINT));
+		vn_gui::ControlLook::DrawEdge(this, box.InsetByCopy(1, 1), ui_color(B_SHINE_COLOR),
+		    tint_color(panel, B_DARKEN_1_TINT));
 
 		float right = box.right - 4;
 		if (fField->vn_ShowsPopUpMarker()) {
 			float middle = std::floor((box.top + box.bottom) / 2);
 			SetHighColor(enabled ? ui_color(B_MENU_ITEM_TEXT_COLOR)
-								 : tint_color(panel, B_DISABLED_LABEL_TINT));
+			                     : tint_color(panel, B_DISABLED_LABEL_TINT));
 			FillTriangle(BPoint(right - 8, middle - 2), BPoint(right, middle - 2),
-				BPoint(right - 4, middle + 2));
+			    BPoint(right - 4, middle + 2));
 			right -= 12;
 		}
 		if (item != nullptr) {
@@ -61,11 +61,12 @@ public:
 			font.TruncateString(&label, B_TRUNCATE_END, right - (box.left + 6));
 			SetLowColor(ui_color(B_MENU_BACKGROUND_COLOR));
 			vn_gui::ControlLook::DrawLabel(this, label.c_str(),
-				BPoint(box.left + 6, vn_gui::ControlLook::CenteredBaseline(this, box)), enabled);
+			    BPoint(box.left + 6, vn_gui::ControlLook::CenteredBaseline(this, box)), enabled);
 		}
 	}
 
-	void MouseDown(BPoint) override
+	void
+	MouseDown(BPoint) override
 	{
 		// Anywhere on the box opens the menu.
 		if (!fField->IsEnabled())
@@ -73,12 +74,14 @@ public:
 		fField->vn_OpenMenu();
 	}
 
-	BPoint vn_SubmenuLocation(BMenuItem*) override
+	BPoint
+	vn_SubmenuLocation(BMenuItem*) override
 	{
 		return ConvertToScreen(BPoint(Bounds().left, Bounds().bottom));
 	}
 
-	void vn_Open()
+	void
+	vn_Open()
 	{
 		BMenuItem* item = ItemAt(0);
 		if (item == nullptr || item->Submenu() == nullptr)
@@ -88,11 +91,13 @@ public:
 			return;
 		}
 		vn_CloseSession();
+		item->Submenu()->vn_SetMinWidth(Bounds().Width() + 1);
 		vn_OpenTitle(item);
 		Invalidate();
 	}
 
-	void vn_SessionEnded() override
+	void
+	vn_SessionEnded() override
 	{
 		BMenuBar::vn_SessionEnded();
 		Invalidate();
@@ -105,17 +110,15 @@ private:
 } // namespace
 
 BMenuField::BMenuField(BRect frame, const char* name, const char* label, BMenu* menu,
-	uint32 resizingMode, uint32 flags)
-	:
-	BView(frame, name, resizingMode, flags)
+    uint32 resizingMode, uint32 flags) :
+    BView(frame, name, resizingMode, flags)
 {
 	_Init(label, menu, false);
 }
 
 BMenuField::BMenuField(BRect frame, const char* name, const char* label, BMenu* menu,
-	bool fixedSize, uint32 resizingMode, uint32 flags)
-	:
-	BView(frame, name, resizingMode, flags)
+    bool fixedSize, uint32 resizingMode, uint32 flags) :
+    BView(frame, name, resizingMode, flags)
 {
 	_Init(label, menu, fixedSize);
 }
@@ -145,9 +148,7 @@ BMenuField::_Init(const char* label, BMenu* menu, bool fixedSize)
 	_LayoutBar();
 }
 
-BMenuField::~BMenuField()
-{
-}
+BMenuField::~BMenuField() { }
 
 void
 BMenuField::_LayoutBar()
@@ -183,10 +184,11 @@ BMenuField::Draw(BRect)
 	else if (fAlignment == B_ALIGN_CENTER)
 		x = std::floor((labelRect.right - width) / 2);
 	vn_gui::ControlLook::DrawLabel(this, fLabel.c_str(),
-		BPoint(std::max(x, 0.0f), vn_gui::ControlLook::CenteredBaseline(this, labelRect)), fEnabled);
+	    BPoint(std::max(x, 0.0f), vn_gui::ControlLook::CenteredBaseline(this, labelRect)),
+	    fEnabled);
 	if (IsFocus() && Window() != nullptr && Window()->IsActive()) {
-		vn_gui::ControlLook::DrawFocusLine(this, std::max(x, 0.0f),
-			std::max(x, 0.0f) + width, labelRect.bottom);
+		vn_gui::ControlLook::DrawFocusLine(
+		    this, std::max(x, 0.0f), std::max(x, 0.0f) + width, labelRect.bottom);
 	}
 }
 
@@ -201,7 +203,7 @@ void
 BMenuField::KeyDown(const char* bytes, int32 numBytes)
 {
 	if (numBytes == 1 && fEnabled
-		&& (bytes[0] == B_SPACE || bytes[0] == B_ENTER || bytes[0] == B_DOWN_ARROW)) {
+	    && (bytes[0] == B_SPACE || bytes[0] == B_ENTER || bytes[0] == B_DOWN_ARROW)) {
 		vn_OpenMenu();
 		return;
 	}

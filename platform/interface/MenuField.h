@@ -16,11 +16,11 @@ class BMenuItem;
 class BMenuField : public BView {
 public:
 	BMenuField(BRect frame, const char* name, const char* label, BMenu* menu,
-		uint32 resizingMode = B_FOLLOW_LEFT | B_FOLLOW_TOP,
-		uint32 flags = B_WILL_DRAW | B_NAVIGABLE);
+	    uint32 resizingMode = B_FOLLOW_LEFT | B_FOLLOW_TOP,
+	    uint32 flags = B_WILL_DRAW | B_NAVIGABLE);
 	BMenuField(BRect frame, const char* name, const char* label, BMenu* menu, bool fixedSize,
-		uint32 resizingMode = B_FOLLOW_LEFT | B_FOLLOW_TOP,
-		uint32 flags = B_WILL_DRAW | B_NAVIGABLE);
+	    uint32 resizingMode = B_FOLLOW_LEFT | B_FOLLOW_TOP,
+	    uint32 flags = B_WILL_DRAW | B_NAVIGABLE);
 	virtual ~BMenuField();
 
 	void AttachedToWindow() override;
@@ -48,7 +48,11 @@ public:
 	float Divider() const;
 	void ShowPopUpMarker();
 	void HidePopUpMarker();
-	bool vn_ShowsPopUpMarker() const { return fMarker; }
+	bool
+	vn_ShowsPopUpMarker() const
+	{
+		return fMarker;
+	}
 
 	/// Opens the menu (as a click on the field does).
 	void vn_OpenMenu();

@@ -8,9 +8,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <mutex>
 
 #include <Alert.h>
 #include <GuiPrivate.h>
+#include <Looper.h>
 #include <Menu.h>
 #include <MenuBar.h>
 #include <MenuField.h>
@@ -23,98 +25,113 @@ namespace vn_gui {
 
 namespace {
 
-const bigtime_t kDefaultTestTimeout = 10000000;
+	const bigtime_t kDefaultTestTimeout = 10000000;
 
-std::deque<int32> sAlertAnswers;
-std::deque<std::vector<std::string>> sPopUpAnswers;
-std::vector<vn_test::AlertRecord> sAlertRecords;
-std::vector<BAlert*> sShownAlerts;
+	// Answers and records may be touched by a worker thread showing an alert.
+	std::mutex sLock;
+	std::deque<int32> sAlertAnswers;
+	std::deque<std::vector<std::string>> sPopUpAnswers;
+	std::vector<vn_test::AlertRecord> sAlertRecords;
+	std::vector<BAlert*> sShownAlerts;
+	std::function<void(BWindow*)> sAlertShownCallback;
 
-BMenuBar*
-FindMenuBar(BView* view)
-{
-	if (BMenuBar* bar = dynamic_cast<BMenuBar*>(view)) {
-		if (dynamic_cast<BMenuField*>(bar->Parent()) == nullptr)
-			return bar;
-	}
-	for (int32 i = 0; i < view->CountChildren(); i++) {
-		if (BMenuBar* bar = FindMenuBar(view->ChildAt(i)))
-			return bar;
-	}
-	return nullptr;
-}
-
-std::string
-JoinPath(const std::vector<std::string>& path)
-{
-	std::string joined;
-	for (const std::string& label : path)
-		joined += (joined.empty() ? "" : " > ") + label;
-	return joined;
-}
-
-// Chooses item of a menu tree rooted at a window's view; the window is locked.
-bool
-ChooseResolved(BMenuItem* item, const std::vector<std::string>& path, const std::string& error)
-{
-	if (item == nullptr) {
-		fprintf(stderr, "vn_test: menu item \"%s\" not found (%s)\n", JoinPath(path).c_str(),
-			error.c_str());
-		return false;
-	}
-	if (item->Submenu() != nullptr || !item->IsEnabled()) {
-		fprintf(stderr, "vn_test: menu item \"%s\" is %s: not invoked\n", JoinPath(path).c_str(),
-			item->Submenu() != nullptr ? "a submenu" : "disabled");
-		return false;
-	}
-	return BMenu::vn_Choose(item);
-}
-
-bool
-ChooseMenuItemHook(BWindow* window, const std::vector<std::string>& path)
-{
-	if (window == nullptr || !IsWindowAlive(window) || path.empty() || !window->Lock())
-		return false;
-	BMenuBar* bar = nullptr;
-	for (int32 i = 0; i < window->CountChildren() && bar == nullptr; i++)
-		bar = FindMenuBar(window->ChildAt(i));
-	bool chosen = false;
-	if (bar == nullptr) {
-		fprintf(stderr, "vn_test: window \"%s\" has no menu bar\n",
-			window->Title() != nullptr ? window->Title() : "");
-	} else {
-		// As a person opens the menus: the window hears that menus begin and
-		// may update the items first.
-		window->MenusBeginning();
-		std::string error;
-		BMenuItem* item = ResolveMenuPath(bar, path, &error);
-		chosen = ChooseResolved(item, path, error);
-		window->MenusEnded();
-	}
-	window->Unlock();
-	return chosen;
-}
-
-struct Registrar {
-	Registrar()
+	BMenuBar*
+	FindMenuBar(BView* view)
 	{
-		vn_test::Hooks& hooks = vn_test::RegisteredHooks();
-		hooks.answerNextAlert = [](int32 index) { sAlertAnswers.push_back(index); };
-		hooks.alerts = [] { return sAlertRecords; };
-		hooks.clearAlerts = [] { sAlertRecords.clear(); };
-		hooks.chooseMenuItem = &ChooseMenuItemHook;
-		hooks.answerNextPopUp
-			= [](const std::vector<std::string>& path) { sPopUpAnswers.push_back(path); };
+		if (BMenuBar* bar = dynamic_cast<BMenuBar*>(view)) {
+			if (dynamic_cast<BMenuField*>(bar->Parent()) == nullptr)
+				return bar;
+		}
+		for (int32 i = 0; i < view->CountChildren(); i++) {
+			if (BMenuBar* bar = FindMenuBar(view->ChildAt(i)))
+				return bar;
+		}
+		return nullptr;
 	}
-};
 
-Registrar sRegistrar;
+	std::string
+	JoinPath(const std::vector<std::string>& path)
+	{
+		std::string joined;
+		for (const std::string& label : path)
+			joined += (joined.empty() ? "" : " > ") + label;
+		return joined;
+	}
+
+	// Chooses item of a menu tree rooted at a window's view; the window is locked.
+	bool
+	ChooseResolved(BMenuItem* item, const std::vector<std::string>& path, const std::string& error)
+	{
+		if (item == nullptr) {
+			fprintf(stderr, "vn_test: menu item \"%s\" not found (%s)\n", JoinPath(path).c_str(),
+			    error.c_str());
+			return false;
+		}
+		if (item->Submenu() != nullptr || !item->IsEnabled()) {
+			fprintf(stderr, "vn_test: menu item \"%s\" is %s: not invoked\n",
+			    JoinPath(path).c_str(), item->Submenu() != nullptr ? "a submenu" : "disabled");
+			return false;
+		}
+		return BMenu::vn_Choose(item);
+	}
+
+	bool
+	ChooseMenuItemHook(BWindow* window, const std::vector<std::string>& path)
+	{
+		if (window == nullptr || !IsWindowAlive(window) || path.empty() || !window->Lock())
+			return false;
+		BMenuBar* bar = nullptr;
+		for (int32 i = 0; i < window->CountChildren() && bar == nullptr; i++)
+			bar = FindMenuBar(window->ChildAt(i));
+		bool chosen = false;
+		if (bar == nullptr) {
+			fprintf(stderr, "vn_test: window \"%s\" has no menu bar\n",
+			    window->Title() != nullptr ? window->Title() : "");
+		} else {
+			// As a person opens the menus: the window hears that menus begin and
+			// may update the items first.
+			window->MenusBeginning();
+			std::string error;
+			BMenuItem* item = ResolveMenuPath(bar, path, &error);
+			chosen = ChooseResolved(item, path, error);
+			window->MenusEnded();
+		}
+		window->Unlock();
+		return chosen;
+	}
+
+	struct Registrar {
+		Registrar()
+		{
+			vn_test::Hooks& hooks = vn_test::RegisteredHooks();
+			hooks.answerNextAlert = [](int32 index) {
+				std::lock_guard<std::mutex> lock(sLock);
+				sAlertAnswers.push_back(index);
+			};
+			hooks.alerts = [] {
+				std::lock_guard<std::mutex> lock(sLock);
+				return sAlertRecords;
+			};
+			hooks.clearAlerts = [] {
+				std::lock_guard<std::mutex> lock(sLock);
+				sAlertRecords.clear();
+			};
+			hooks.chooseMenuItem = &ChooseMenuItemHook;
+			hooks.answerNextPopUp = [](const std::vector<std::string>& path) {
+				std::lock_guard<std::mutex> lock(sLock);
+				sPopUpAnswers.push_back(path);
+			};
+		}
+	};
+
+	Registrar sRegistrar;
 
 } // namespace
 
 bool
 TakePopUpAnswer(std::vector<std::string>* path)
 {
+	std::lock_guard<std::mutex> lock(sLock);
 	if (sPopUpAnswers.empty())
 		return false;
 	*path = sPopUpAnswers.front();
@@ -125,6 +142,7 @@ TakePopUpAnswer(std::vector<std::string>* path)
 bool
 TakeAlertAnswer(int32* buttonIndex)
 {
+	std::lock_guard<std::mutex> lock(sLock);
 	if (sAlertAnswers.empty())
 		return false;
 	*buttonIndex = sAlertAnswers.front();
@@ -151,9 +169,9 @@ void
 FailUnanswered(const char* what, const std::string& text)
 {
 	fprintf(stderr,
-		"vn_test: a %s waited for an answer nobody gave: \"%s\"\n"
-		"vn_test: queue one before it shows (vn_test::AnswerNextAlert, AnswerNextPopUp)\n",
-		what, text.c_str());
+	    "vn_test: a %s waited for an answer nobody gave: \"%s\"\n"
+	    "vn_test: queue one before it shows (vn_test::AnswerNextAlert, AnswerNextPopUp)\n",
+	    what, text.c_str());
 	fflush(stderr);
 	abort();
 }
@@ -172,7 +190,7 @@ ResolveMenuPath(BMenu* menu, const std::vector<std::string>& path, std::string* 
 		for (int32 i = 0; i < menu->CountItems(); i++) {
 			BMenuItem* candidate = menu->ItemAt(i);
 			if (dynamic_cast<BSeparatorItem*>(candidate) == nullptr
-				&& path[level] == candidate->Label()) {
+			    && path[level] == candidate->Label()) {
 				item = candidate;
 				break;
 			}
@@ -189,8 +207,9 @@ ResolveMenuPath(BMenu* menu, const std::vector<std::string>& path, std::string* 
 
 int32
 RecordAlert(int32 type, const std::string& title, const std::string& text,
-	const std::vector<std::string>& buttons)
+    const std::vector<std::string>& buttons)
 {
+	std::lock_guard<std::mutex> lock(sLock);
 	sAlertRecords.push_back({ type, title, text, buttons, -1 });
 	return int32(sAlertRecords.size()) - 1;
 }
@@ -198,23 +217,38 @@ RecordAlert(int32 type, const std::string& title, const std::string& text,
 void
 RecordAlertAnswer(int32 record, int32 buttonIndex)
 {
+	std::lock_guard<std::mutex> lock(sLock);
 	// The record may have been cleared by a test meanwhile.
 	if (record >= 0 && record < int32(sAlertRecords.size()))
 		sAlertRecords[size_t(record)].answer = buttonIndex;
 }
 
 void
+NotifyAlertShown(BAlert* alert)
+{
+	if (!sAlertShownCallback)
+		return;
+	// Let the alert draw first, so that the callback sees what a person sees.
+	BLooper::vn_RunNested(
+	    [alert] { return !IsWindowAlive(alert) || !alert->vn_IsBusy(); }, 1000000);
+	if (IsWindowAlive(alert))
+		sAlertShownCallback(alert);
+}
+
+void
 AlertShown(BAlert* alert)
 {
 	AlertGone(alert);
+	std::lock_guard<std::mutex> lock(sLock);
 	sShownAlerts.push_back(alert);
 }
 
 void
 AlertGone(BAlert* alert)
 {
-	sShownAlerts.erase(std::remove(sShownAlerts.begin(), sShownAlerts.end(), alert),
-		sShownAlerts.end());
+	std::lock_guard<std::mutex> lock(sLock);
+	sShownAlerts.erase(
+	    std::remove(sShownAlerts.begin(), sShownAlerts.end(), alert), sShownAlerts.end());
 }
 
 } // namespace vn_gui
@@ -231,14 +265,20 @@ ClearAlerts()
 bool
 AnswerShownAlert(int32 buttonIndex)
 {
-	if (vn_gui::sShownAlerts.empty())
-		return false;
-	return vn_gui::sShownAlerts.back()->vn_Answer(buttonIndex);
+	BAlert* alert = static_cast<BAlert*>(ShownAlert());
+	return alert != nullptr && alert->vn_Answer(buttonIndex);
+}
+
+void
+OnAlertShown(const std::function<void(BWindow* alert)>& callback)
+{
+	vn_gui::sAlertShownCallback = callback;
 }
 
 BWindow*
 ShownAlert()
 {
+	std::lock_guard<std::mutex> lock(vn_gui::sLock);
 	return vn_gui::sShownAlerts.empty() ? nullptr : vn_gui::sShownAlerts.back();
 }
 
@@ -255,7 +295,7 @@ ChooseInOpenMenu(const std::vector<std::string>& path)
 	std::vector<BMenu*> open = BMenu::vn_OpenMenus();
 	if (open.empty() || path.empty()) {
 		fprintf(stderr, "vn_test: no menu is open to choose \"%s\" in\n",
-			vn_gui::JoinPath(path).c_str());
+		    vn_gui::JoinPath(path).c_str());
 		return false;
 	}
 	std::string error;

@@ -5,6 +5,7 @@
 // alerts shown, and how long a synchronous alert or pop-up waits for a test
 // to answer before the test run is failed.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,8 +36,11 @@ BMenuItem* ResolveMenuPath(BMenu* menu, const std::vector<std::string>& path, st
 
 /// Records a shown alert; returns its record number.
 int32 RecordAlert(int32 type, const std::string& title, const std::string& text,
-	const std::vector<std::string>& buttons);
+    const std::vector<std::string>& buttons);
 void RecordAlertAnswer(int32 record, int32 buttonIndex);
+
+/// Calls the test's alert-shown callback (if any) for a shown alert that has drawn.
+void NotifyAlertShown(BAlert* alert);
 
 /// The alerts on screen now (the last one shown last).
 void AlertShown(BAlert* alert);

@@ -1,6 +1,7 @@
 #include "MenuItem.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -37,35 +38,33 @@ ShortcutText(char shortcut, uint32 modifiers)
 
 } // namespace
 
-BMenuItem::BMenuItem(const char* label, BMessage* message, char shortcut, uint32 modifiers)
-	:
-	BInvoker(message, nullptr),
-	fLabel(label != nullptr ? label : ""),
-	fSubmenu(nullptr),
-	fSuper(nullptr),
-	fFrame(),
-	fShortcut(shortcut),
-	fModifiers(shortcut != 0 ? (modifiers | B_COMMAND_KEY) : 0),
-	fTrigger(0),
-	fMarked(false),
-	fEnabled(true),
-	fSelected(false)
+BMenuItem::BMenuItem(const char* label, BMessage* message, char shortcut, uint32 modifiers) :
+    BInvoker(message, nullptr),
+    fLabel(label != nullptr ? label : ""),
+    fSubmenu(nullptr),
+    fSuper(nullptr),
+    fFrame(),
+    fShortcut(shortcut),
+    fModifiers(shortcut != 0 ? (modifiers | B_COMMAND_KEY) : 0),
+    fTrigger(0),
+    fMarked(false),
+    fEnabled(true),
+    fSelected(false)
 {
 }
 
-BMenuItem::BMenuItem(BMenu* submenu, BMessage* message)
-	:
-	BInvoker(message, nullptr),
-	fLabel(submenu != nullptr && submenu->Name() != nullptr ? submenu->Name() : ""),
-	fSubmenu(submenu),
-	fSuper(nullptr),
-	fFrame(),
-	fShortcut(0),
-	fModifiers(0),
-	fTrigger(0),
-	fMarked(false),
-	fEnabled(true),
-	fSelected(false)
+BMenuItem::BMenuItem(BMenu* submenu, BMessage* message) :
+    BInvoker(message, nullptr),
+    fLabel(submenu != nullptr && submenu->Name() != nullptr ? submenu->Name() : ""),
+    fSubmenu(submenu),
+    fSuper(nullptr),
+    fFrame(),
+    fShortcut(0),
+    fModifiers(0),
+    fTrigger(0),
+    fMarked(false),
+    fEnabled(true),
+    fSelected(false)
 {
 	if (fSubmenu != nullptr)
 		fSubmenu->fSuperitem = this;
@@ -281,7 +280,8 @@ BMenuItem::DrawContent()
 			}
 		}
 		if (found != nullptr) {
-			float left = where.x + fSuper->StringWidth(fLabel.c_str(), int32(found - fLabel.c_str()));
+			float left
+			    = where.x + fSuper->StringWidth(fLabel.c_str(), int32(found - fLabel.c_str()));
 			float right = left + fSuper->StringWidth(found, 1) - 1;
 			fSuper->StrokeLine(BPoint(left, baseline + 2), BPoint(right, baseline + 2));
 		}
@@ -297,14 +297,14 @@ BMenuItem::Draw()
 	bool enabled = IsEnabled();
 	bool highlighted = fSelected && (enabled || fSubmenu != nullptr);
 	rgb_color background = highlighted ? ui_color(B_MENU_SELECTED_BACKGROUND_COLOR)
-									   : ui_color(B_MENU_BACKGROUND_COLOR);
+	                                   : ui_color(B_MENU_BACKGROUND_COLOR);
 	menu->SetLowColor(background);
 	if (highlighted) {
 		menu->SetHighColor(background);
 		menu->FillRect(fFrame);
 	}
 	rgb_color text = highlighted ? ui_color(B_MENU_SELECTED_ITEM_TEXT_COLOR)
-								 : ui_color(B_MENU_ITEM_TEXT_COLOR);
+	                             : ui_color(B_MENU_ITEM_TEXT_COLOR);
 	if (!enabled)
 		text = tint_color(background, B_DISABLED_LABEL_TINT);
 	menu->SetHighColor(text);
@@ -326,8 +326,8 @@ BMenuItem::Draw()
 	float right = fFrame.right - kColumnRightMargin;
 	if (fSubmenu != nullptr) {
 		// The arrow that shows the item opens a submenu.
-		menu->FillTriangle(BPoint(right - 4, middle - 4), BPoint(right - 4, middle + 4),
-			BPoint(right, middle));
+		menu->FillTriangle(
+		    BPoint(right - 4, middle - 4), BPoint(right - 4, middle + 4), BPoint(right, middle));
 		right -= kArrowWidth;
 	}
 	if (fShortcut != 0) {

@@ -57,9 +57,21 @@ public:
 	BPoint ContentLocation() const;
 
 	// Platform layer internals.
-	void vn_SetMenu(BMenu* menu) { fSuper = menu; }
-	void vn_SetFrame(BRect frame) { fFrame = frame; }
-	void vn_SetSelected(bool selected) { fSelected = selected; }
+	void
+	vn_SetMenu(BMenu* menu)
+	{
+		fSuper = menu;
+	}
+	void
+	vn_SetFrame(BRect frame)
+	{
+		fFrame = frame;
+	}
+	void
+	vn_SetSelected(bool selected)
+	{
+		fSelected = selected;
+	}
 	/// The full width the item needs in a column menu (content, mark, shortcut, arrow).
 	float vn_Width();
 

@@ -12,22 +12,21 @@ namespace vn_gui {
 
 namespace {
 
-// Checks, after the window lost the activation, whether the user went to a
-// window outside the menus.
-const uint32 kMsgCheckActivation = '_MCK';
+	// Checks, after the window lost the activation, whether the user went to a
+	// window outside the menus.
+	const uint32 kMsgCheckActivation = '_MCK';
 
-std::vector<MenuWindow*> sMenuWindows;
+	std::vector<MenuWindow*> sMenuWindows;
 
 } // namespace
 
-MenuWindow::MenuWindow(BMenu* menu, BPoint screenWhere)
-	:
-	BWindow(BRect(screenWhere.x, screenWhere.y, screenWhere.x + 9, screenWhere.y + 9),
-		menu->Name() != nullptr ? menu->Name() : "", B_NO_BORDER_WINDOW_LOOK,
-		B_FLOATING_ALL_WINDOW_FEEL,
-		B_NOT_MOVABLE | B_NOT_CLOSABLE | B_NOT_ZOOMABLE | B_NOT_MINIMIZABLE | B_NOT_RESIZABLE
-			| B_WILL_ACCEPT_FIRST_CLICK),
-	fMenu(menu)
+MenuWindow::MenuWindow(BMenu* menu, BPoint screenWhere) :
+    BWindow(BRect(screenWhere.x, screenWhere.y, screenWhere.x + 9, screenWhere.y + 9),
+        menu->Name() != nullptr ? menu->Name() : "", B_NO_BORDER_WINDOW_LOOK,
+        B_FLOATING_ALL_WINDOW_FEEL,
+        B_NOT_MOVABLE | B_NOT_CLOSABLE | B_NOT_ZOOMABLE | B_NOT_MINIMIZABLE | B_NOT_RESIZABLE
+            | B_WILL_ACCEPT_FIRST_CLICK),
+    fMenu(menu)
 {
 	sMenuWindows.push_back(this);
 	menu->MoveTo(0, 0);
@@ -56,8 +55,8 @@ MenuWindow::MenuWindow(BMenu* menu, BPoint screenWhere)
 
 MenuWindow::~MenuWindow()
 {
-	sMenuWindows.erase(std::remove(sMenuWindows.begin(), sMenuWindows.end(), this),
-		sMenuWindows.end());
+	sMenuWindows.erase(
+	    std::remove(sMenuWindows.begin(), sMenuWindows.end(), this), sMenuWindows.end());
 	// The menu belongs to its owner, never to this window: when the window
 	// goes first (the program quits), the menu hears it is closed.
 	if (fMenu != nullptr) {

@@ -24,7 +24,11 @@ public:
 
 	/// Takes the menu out and quits the window.
 	void Close();
-	BMenu* Menu() const { return fMenu; }
+	BMenu*
+	Menu() const
+	{
+		return fMenu;
+	}
 
 	/// Whether window is a menu window.
 	static bool IsMenuWindow(BWindow* window);

@@ -1,5 +1,7 @@
 #include "PopUpMenu.h"
 
+#include <cstdio>
+
 #include <GuiPrivate.h>
 #include <Looper.h>
 #include <MenuItem.h>
@@ -24,24 +26,21 @@ CallingWindow()
 
 } // namespace
 
-BPopUpMenu::BPopUpMenu(const char* name, bool radioMode, bool labelFromMarked, menu_layout layout)
-	:
-	BMenu(name, layout),
-	fChosen(nullptr),
-	fAutoDestruct(false),
-	fDelivers(false),
-	fAsync(false),
-	fGoing(false),
-	fDone(false)
+BPopUpMenu::BPopUpMenu(const char* name, bool radioMode, bool labelFromMarked, menu_layout layout) :
+    BMenu(name, layout),
+    fChosen(nullptr),
+    fAutoDestruct(false),
+    fDelivers(false),
+    fAsync(false),
+    fGoing(false),
+    fDone(false)
 {
 	SetRadioMode(radioMode);
 	if (radioMode && labelFromMarked)
 		SetLabelFromMarked(true);
 }
 
-BPopUpMenu::~BPopUpMenu()
-{
-}
+BPopUpMenu::~BPopUpMenu() { }
 
 BMenuItem*
 BPopUpMenu::Go(BPoint where, bool deliversMessage, bool openAnyway, bool async)
@@ -70,8 +69,8 @@ BPopUpMenu::Go(BPoint where, bool deliversMessage, bool openAnyway, BRect, bool 
 			item = vn_gui::ResolveMenuPath(this, answer, &error);
 			if (item == nullptr || item->Submenu() != nullptr || !item->IsEnabled()) {
 				fprintf(stderr, "vn_test: pop-up menu \"%s\": cannot choose the answer (%s)\n",
-					Name() != nullptr ? Name() : "", item == nullptr ? error.c_str()
-																	 : "item not choosable");
+				    Name() != nullptr ? Name() : "",
+				    item == nullptr ? error.c_str() : "item not choosable");
 				item = nullptr;
 			}
 		}
@@ -92,7 +91,8 @@ BPopUpMenu::Go(BPoint where, bool deliversMessage, bool openAnyway, BRect, bool 
 		return nullptr;
 
 	fGoing = true;
-	status_t status = BLooper::vn_RunNested([this] { return fDone; }, vn_gui::UnansweredTimeout());
+	status_t status
+	    = BLooper::vn_RunNested([this] { return fDone.load(); }, vn_gui::UnansweredTimeout());
 	fGoing = false;
 	if (status == B_TIMED_OUT)
 		vn_gui::FailUnanswered("pop-up menu", Name() != nullptr ? Name() : "");

@@ -7,22 +7,24 @@
 // once; the chosen item is then invoked, and the menu deletes itself after
 // closing when SetAsyncAutoDestruct(true) was called.
 
+#include <atomic>
+
 #include <Menu.h>
 
 class BPopUpMenu : public BMenu {
 public:
 	BPopUpMenu(const char* name, bool radioMode = true, bool labelFromMarked = true,
-		menu_layout layout = B_ITEMS_IN_COLUMN);
+	    menu_layout layout = B_ITEMS_IN_COLUMN);
 	virtual ~BPopUpMenu();
 
 	/// Shows the menu with its top left corner at where (screen coordinates).
 	/// Synchronous: returns the chosen item (NULL when none), invoking it when
 	/// deliversMessage. Asynchronous: returns NULL at once and invokes the
 	/// item when it is chosen. An empty menu opens only with openAnyway.
-	BMenuItem* Go(BPoint where, bool deliversMessage = false, bool openAnyway = false,
-		bool async = false);
-	BMenuItem* Go(BPoint where, bool deliversMessage, bool openAnyway, BRect clickToOpen,
-		bool async = false);
+	BMenuItem* Go(
+	    BPoint where, bool deliversMessage = false, bool openAnyway = false, bool async = false);
+	BMenuItem* Go(
+	    BPoint where, bool deliversMessage, bool openAnyway, BRect clickToOpen, bool async = false);
 	void SetAsyncAutoDestruct(bool on);
 	bool AsyncAutoDestruct() const;
 
@@ -37,5 +39,5 @@ private:
 	bool fDelivers;
 	bool fAsync;
 	bool fGoing;
-	bool fDone;
+	std::atomic<bool> fDone;
 };

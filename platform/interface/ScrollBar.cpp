@@ -1,11 +1,15 @@
 #include "ScrollBar.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <mutex>
+#include <thread>
 
 #include <ControlLook.h>
 #include <Message.h>
+#include <Messenger.h>
 #include <Window.h>
 
 using vn_gui::ControlLook;
@@ -14,8 +18,56 @@ namespace {
 
 // The shortest thumb, in pixels along the track.
 const float kMinThumb = 14;
+// A held arrow starts repeating after kRepeatDelay and then steps every
+// kRepeatInterval.
+const std::chrono::milliseconds kRepeatDelay(300);
+const std::chrono::milliseconds kRepeatInterval(50);
+const uint32 kRepeatTick = '_SBR';
 
 } // namespace
+
+struct BScrollBar::ArrowRepeat {
+	explicit ArrowRepeat(BMessenger target)
+	{
+		fThread = std::thread([this, target] {
+			std::unique_lock<std::mutex> lock(fLock);
+			auto wait = kRepeatDelay;
+			while (!fStop) {
+				if (fWake.wait_for(lock, wait, [this] { return fStop; }))
+					break;
+				wait = kRepeatInterval;
+				// One tick waits in the window's queue at most.
+				if (fPending)
+					continue;
+				fPending = true;
+				BMessage tick(kRepeatTick);
+				lock.unlock();
+				target.SendMessage(&tick);
+				lock.lock();
+			}
+		});
+	}
+	~ArrowRepeat()
+	{
+		{
+			std::lock_guard<std::mutex> guard(fLock);
+			fStop = true;
+		}
+		fWake.notify_all();
+		fThread.join();
+	}
+	void TickHandled()
+	{
+		std::lock_guard<std::mutex> guard(fLock);
+		fPending = false;
+	}
+
+	std::mutex fLock;
+	std::condition_variable fWake;
+	bool fStop = false;
+	bool fPending = false;
+	std::thread fThread;
+};
 
 BScrollBar::BScrollBar(
     BRect frame, const char* name, BView* target, float min, float max, orientation direction) :
@@ -43,6 +95,7 @@ BScrollBar::BScrollBar(
 
 BScrollBar::~BScrollBar()
 {
+	_StopRepeat();
 	if (fTarget != nullptr && fTarget->ScrollBar(fOrientation) == this)
 		fTarget->vn_SetScrollBar(fOrientation, nullptr);
 }
@@ -368,14 +421,15 @@ BScrollBar::MouseDown(BPoint where)
 	Part part = _PartAt(where);
 	if (part == kNoPart || !_HasRange())
 		return;
+	_StopRepeat();
 	fPressedPart = part;
 	SetMouseEventMask(B_POINTER_EVENTS, B_LOCK_WINDOW_FOCUS | B_NO_POINTER_HISTORY);
 	switch (part) {
 		case kArrowBack:
-			SetValue(fValue - fSmallStep);
-			break;
 		case kArrowForward:
-			SetValue(fValue + fSmallStep);
+			_StepArrow();
+			_StopRepeat();
+			fRepeat = new ArrowRepeat(BMessenger(this));
 			break;
 		case kPageBack:
 			SetValue(fValue - fLargeStep);
@@ -413,8 +467,25 @@ BScrollBar::MouseMoved(BPoint where, uint32, const BMessage*)
 }
 
 void
+BScrollBar::_StepArrow()
+{
+	if (fPressedPart == kArrowBack)
+		SetValue(fValue - fSmallStep);
+	else if (fPressedPart == kArrowForward)
+		SetValue(fValue + fSmallStep);
+}
+
+void
+BScrollBar::_StopRepeat()
+{
+	delete fRepeat;
+	fRepeat = nullptr;
+}
+
+void
 BScrollBar::MouseUp(BPoint)
 {
+	_StopRepeat();
 	if (fPressedPart == kNoPart)
 		return;
 	fPressedPart = kNoPart;
@@ -424,6 +495,23 @@ BScrollBar::MouseUp(BPoint)
 void
 BScrollBar::MessageReceived(BMessage* message)
 {
+	if (message->what == kRepeatTick) {
+		if (fRepeat == nullptr)
+			return;
+		fRepeat->TickHandled();
+		// The arrow repeats only while the pointer stays on it.
+		BPoint where;
+		uint32 buttons;
+		GetMouse(&where, &buttons, false);
+		if (buttons == 0) {
+			// The release went elsewhere (the bar was hidden or moved).
+			_StopRepeat();
+			fPressedPart = kNoPart;
+			Invalidate();
+		} else if (_PartAt(where) == fPressedPart)
+			_StepArrow();
+		return;
+	}
 	if (message->what == B_MOUSE_WHEEL_CHANGED) {
 		float delta = message->GetFloat(
 		    fOrientation == B_VERTICAL ? "be:wheel_delta_y" : "be:wheel_delta_x", 0);

@@ -7,6 +7,8 @@
 // and a target scrolled by other means moves the thumb (the view tells its
 // registered bars). The proportion (visible part / whole, 0..1) sizes the
 // thumb. A bar whose range is empty draws without a thumb and does nothing.
+// An arrow held down repeats its step after a short delay; the ticks come
+// as messages from a small timer thread, so the window never blocks.
 
 #include <View.h>
 
@@ -65,9 +67,15 @@ private:
 	float _Along(BPoint point) const;
 	bool _HasRange() const;
 	void _DrawArrow(BRect rect, bool forward, bool pressed);
+	void _StepArrow();
+	void _StopRepeat();
 	static void _InstallViewHook();
 
+	/// Posts repeat ticks while an arrow is held (a thread of its own).
+	struct ArrowRepeat;
+
 	BView* fTarget;
+	ArrowRepeat* fRepeat;
 	orientation fOrientation;
 	float fValue;
 	float fMin;

@@ -11,16 +11,13 @@ const float kSeparatorHeight = 9.0f;
 
 } // namespace
 
-BSeparatorItem::BSeparatorItem()
-	:
-	BMenuItem("", nullptr)
+BSeparatorItem::BSeparatorItem() :
+    BMenuItem("", nullptr)
 {
 	BMenuItem::SetEnabled(false);
 }
 
-BSeparatorItem::~BSeparatorItem()
-{
-}
+BSeparatorItem::~BSeparatorItem() { }
 
 void
 BSeparatorItem::SetEnabled(bool)

@@ -178,6 +178,10 @@ void ClearAlerts();
 bool AnswerShownAlert(int32 buttonIndex);
 /// The alert on screen (the last one shown), or NULL.
 BWindow* ShownAlert();
+/// Calls callback with each alert that shows without a queued answer, once
+/// it has drawn (from within a synchronous Go() too): it may save the
+/// window's image and answer with AnswerShownAlert. An empty callback stops.
+void OnAlertShown(const std::function<void(BWindow* alert)>& callback);
 /// Queues the item (label path) the next pop-up menu's Go() returns; empty: cancelled.
 void AnswerNextPopUp(const std::vector<std::string>& path);
 /// Chooses by label path in the open menus (from the outermost), as a click

@@ -19,17 +19,17 @@ namespace vn_gui {
 // reported to the control.
 class TextControlInput : public BTextView {
 public:
-	TextControlInput(BTextControl* owner, BRect frame, uint32 flags)
-		:
-		BTextView(frame, "_input_", BRect(2, 2, frame.Width() - 2, frame.Height() - 2),
-			B_FOLLOW_ALL, flags),
-		fOwner(owner),
-		fFocused(false)
+	TextControlInput(BTextControl* owner, BRect frame, uint32 flags) :
+	    BTextView(frame, "_input_", BRect(2, 2, frame.Width() - 2, frame.Height() - 2),
+	        B_FOLLOW_ALL, flags),
+	    fOwner(owner),
+	    fFocused(false)
 	{
 		SetWordWrap(false);
 	}
 
-	void KeyDown(const char* bytes, int32 numBytes) override
+	void
+	KeyDown(const char* bytes, int32 numBytes) override
 	{
 		if (numBytes == 1 && bytes[0] == B_ENTER) {
 			if (IsEditable())
@@ -43,7 +43,8 @@ public:
 		BTextView::KeyDown(bytes, numBytes);
 	}
 
-	void MakeFocus(bool focus) override
+	void
+	MakeFocus(bool focus) override
 	{
 		BTextView::MakeFocus(focus);
 		if (IsFocus() == fFocused)
@@ -55,8 +56,8 @@ public:
 	}
 
 protected:
-	void InsertText(const char* text, int32 length, int32 offset,
-		const text_run_array* runs) override
+	void
+	InsertText(const char* text, int32 length, int32 offset, const text_run_array* runs) override
 	{
 		std::string line(text, size_t(std::max(length, int32(0))));
 		std::replace(line.begin(), line.end(), '\n', ' ');
@@ -65,7 +66,8 @@ protected:
 		fOwner->vn_TextModified();
 	}
 
-	void DeleteText(int32 fromOffset, int32 toOffset) override
+	void
+	DeleteText(int32 fromOffset, int32 toOffset) override
 	{
 		BTextView::DeleteText(fromOffset, toOffset);
 		fOwner->vn_TextModified();
@@ -86,15 +88,14 @@ const float kFieldInset = 2;
 } // namespace
 
 BTextControl::BTextControl(BRect frame, const char* name, const char* label,
-	const char* initialText, BMessage* message, uint32 resizingMode, uint32 flags)
-	:
-	BControl(frame, name, label, message, resizingMode, flags & ~B_NAVIGABLE),
-	fText(nullptr),
-	fModificationMessage(nullptr),
-	fLabelAlignment(B_ALIGN_LEFT),
-	fDivider(0),
-	fChanged(false),
-	fSettingText(false)
+    const char* initialText, BMessage* message, uint32 resizingMode, uint32 flags) :
+    BControl(frame, name, label, message, resizingMode, flags & ~B_NAVIGABLE),
+    fText(nullptr),
+    fModificationMessage(nullptr),
+    fLabelAlignment(B_ALIGN_LEFT),
+    fDivider(0),
+    fChanged(false),
+    fSettingText(false)
 {
 	if (label != nullptr && label[0] != '\0')
 		fDivider = std::ceil(StringWidth(label)) + 6;
@@ -105,8 +106,8 @@ BTextControl::BTextControl(BRect frame, const char* name, const char* label,
 		ResizeTo(Bounds().Width(), needed - 1);
 
 	BRect field = _FieldFrame().InsetByCopy(kFieldInset, kFieldInset);
-	fText = new vn_gui::TextControlInput(this, field,
-		B_WILL_DRAW | (flags & (B_NAVIGABLE | B_NAVIGABLE_JUMP)));
+	fText = new vn_gui::TextControlInput(
+	    this, field, B_WILL_DRAW | (flags & (B_NAVIGABLE | B_NAVIGABLE_JUMP)));
 	fSettingText = true;
 	fText->SetText(initialText);
 	fSettingText = false;
@@ -160,8 +161,8 @@ BTextControl::Draw(BRect)
 			x = std::floor(fDivider - 4 - width);
 		else if (fLabelAlignment == B_ALIGN_CENTER)
 			x = std::floor((fDivider - width) / 2);
-		ControlLook::DrawLabel(this, label, BPoint(std::max(x, 0.0f),
-			ControlLook::CenteredBaseline(this, bounds)), IsEnabled());
+		ControlLook::DrawLabel(this, label,
+		    BPoint(std::max(x, 0.0f), ControlLook::CenteredBaseline(this, bounds)), IsEnabled());
 	}
 	BRect field = _FieldFrame();
 	ControlLook::DrawEdge(this, field, ControlLook::Shadow(), ControlLook::Light());
@@ -222,7 +223,7 @@ BTextControl::SetEnabled(bool enabled)
 	rgb_color color = ControlLook::Text(enabled);
 	fText->SetFontAndColor(0, fText->TextLength(), nullptr, 0, &color);
 	fText->SetViewColor(enabled ? ui_color(B_DOCUMENT_BACKGROUND_COLOR)
-								: tint_color(ui_color(B_PANEL_BACKGROUND_COLOR), B_LIGHTEN_1_TINT));
+	                            : tint_color(ui_color(B_PANEL_BACKGROUND_COLOR), B_LIGHTEN_1_TINT));
 	fText->SetLowColor(fText->ViewColor());
 	fText->Invalidate();
 	Invalidate();

@@ -18,8 +18,8 @@ class BTextControl : public BControl {
 public:
 	/// The control owns message; flags' B_NAVIGABLE goes to the text view.
 	BTextControl(BRect frame, const char* name, const char* label, const char* initialText,
-		BMessage* message, uint32 resizingMode = B_FOLLOW_LEFT | B_FOLLOW_TOP,
-		uint32 flags = B_WILL_DRAW | B_NAVIGABLE);
+	    BMessage* message, uint32 resizingMode = B_FOLLOW_LEFT | B_FOLLOW_TOP,
+	    uint32 flags = B_WILL_DRAW | B_NAVIGABLE);
 	virtual ~BTextControl();
 
 	void AttachedToWindow() override;

@@ -50,7 +50,7 @@ class BTextView : public BView {
 public:
 	BTextView(BRect frame, const char* name, BRect textRect, uint32 resizingMode, uint32 flags);
 	BTextView(BRect frame, const char* name, BRect textRect, const BFont* initialFont,
-		const rgb_color* initialColor, uint32 resizingMode, uint32 flags);
+	    const rgb_color* initialColor, uint32 resizingMode, uint32 flags);
 	virtual ~BTextView();
 
 	// Hooks of the view.
@@ -109,15 +109,15 @@ public:
 	// Styles.
 	/// Sets the font (the properties named by mode) and colour of the
 	/// selection when stylable, of the whole text otherwise.
-	void SetFontAndColor(const BFont* font, uint32 mode = B_FONT_ALL,
-		const rgb_color* color = nullptr);
+	void SetFontAndColor(
+	    const BFont* font, uint32 mode = B_FONT_ALL, const rgb_color* color = nullptr);
 	void SetFontAndColor(int32 startOffset, int32 endOffset, const BFont* font,
-		uint32 mode = B_FONT_ALL, const rgb_color* color = nullptr);
+	    uint32 mode = B_FONT_ALL, const rgb_color* color = nullptr);
 	void GetFontAndColor(int32 offset, BFont* font, rgb_color* color = nullptr) const;
 	/// The style of the selection start; sameProperties and sameColor say
 	/// whether the whole selection shares it (B_FONT_ALL or 0).
 	void GetFontAndColor(BFont* font, uint32* sameProperties, rgb_color* color = nullptr,
-		bool* sameColor = nullptr) const;
+	    bool* sameColor = nullptr) const;
 	void SetRunArray(int32 startOffset, int32 endOffset, const text_run_array* runs);
 	/// The runs of a range, allocated with AllocRunArray (free with FreeRunArray).
 	text_run_array* RunArray(int32 startOffset, int32 endOffset, int32* length = nullptr) const;
@@ -177,8 +177,8 @@ public:
 
 protected:
 	/// Inserts length bytes at offset; runs (or the style at offset) style them.
-	virtual void InsertText(const char* text, int32 length, int32 offset,
-		const text_run_array* runs);
+	virtual void InsertText(
+	    const char* text, int32 length, int32 offset, const text_run_array* runs);
 	/// Deletes the bytes from fromOffset to toOffset.
 	virtual void DeleteText(int32 fromOffset, int32 toOffset);
 
@@ -214,15 +214,15 @@ private:
 	// Text and styles (TextView.cpp).
 	uint16 _StyleIndex(const BFont& font, const rgb_color& color);
 	const Style& _StyleAt(int32 offset) const;
-	void _ApplyStyle(int32 start, int32 end, const BFont* font, uint32 mode,
-		const rgb_color* color);
+	void _ApplyStyle(
+	    int32 start, int32 end, const BFont* font, uint32 mode, const rgb_color* color);
 	void _CompactStyles();
 	int32 _CharStart(int32 offset) const;
 	int32 _NextChar(int32 offset) const;
 	int32 _PreviousChar(int32 offset) const;
 	void _ChangeSelection(int32 start, int32 end, bool keepGoalX = false);
-	void _ReplaceSelection(const char* text, int32 length, undo_state type,
-		const text_run_array* runs = nullptr);
+	void _ReplaceSelection(
+	    const char* text, int32 length, undo_state type, const text_run_array* runs = nullptr);
 	std::string _FilterInput(const char* text, int32 length, int32 replacedBytes) const;
 	bool _IsAllowed(uint32 codePoint) const;
 	void _BeginUndo(undo_state type);
@@ -258,6 +258,7 @@ private:
 	void _TypeBytes(const char* bytes, int32 numBytes);
 	void _TrackTo(BPoint where);
 	void _HandleDrop(BMessage* message);
+	void _StartDrag();
 	int32 _WordBoundary(int32 offset, int32 direction) const;
 	uint32 _CurrentModifiers() const;
 
@@ -287,6 +288,8 @@ private:
 	bool fHasFocus;
 	bool fActive;
 	bool fTracking;
+	bool fDragPending;
+	BPoint fDragFrom;
 	int32 fTrackGranularity;
 	int32 fTrackAnchorStart;
 	int32 fTrackAnchorEnd;

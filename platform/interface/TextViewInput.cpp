@@ -5,12 +5,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstring>
 
 #include <AppDefs.h>
 #include <Clipboard.h>
 #include <InterfaceDefs.h>
 #include <Message.h>
+#include <Region.h>
 #include <ScrollBar.h>
 #include <ScrollView.h>
 #include <TypeConstants.h>
@@ -19,6 +21,9 @@
 namespace {
 
 const char* kPlainText = "text/plain";
+// The message a text drag carries, and the field naming the view it left.
+const uint32 kMimeData = 'MIME';
+const char* kDragSource = "vn:text_view";
 
 enum CharClass {
 	kWordChar,
@@ -198,7 +203,7 @@ BTextView::_HandleBackspace(uint32 mods)
 	if (fSelStart == 0)
 		return;
 	int32 from = (mods & (B_COMMAND_KEY | B_OPTION_KEY)) != 0 ? _WordBoundary(fSelStart, -1)
-															   : _PreviousChar(fSelStart);
+	                                                          : _PreviousChar(fSelStart);
 	_BeginUndo(B_UNDO_TYPING);
 	DeleteText(from, fSelStart);
 	_EndUndo();
@@ -216,7 +221,7 @@ BTextView::_HandleDelete(uint32 mods)
 	if (fSelStart >= TextLength())
 		return;
 	int32 to = (mods & (B_COMMAND_KEY | B_OPTION_KEY)) != 0 ? _WordBoundary(fSelStart, 1)
-															 : _NextChar(fSelStart);
+	                                                        : _NextChar(fSelStart);
 	_BeginUndo(B_UNDO_TYPING);
 	DeleteText(fSelStart, to);
 	_EndUndo();
@@ -277,12 +282,13 @@ BTextView::_HandleArrow(char key, uint32 mods)
 				step = std::max(int32(page / lineHeight) - 1, int32(1));
 			}
 			int32 to = up ? line - step : line + step;
-			if (to < 0)
-				target = 0;
-			else if (to >= CountLines())
-				target = TextLength();
-			else
-				target = OffsetAt(BPoint(goal, fTextRect.top + fLines[to].top + 1));
+			// Past the first or last line the caret goes to the text's end
+			// and forgets its column.
+			if (to < 0 || to >= CountLines()) {
+				_MoveCaret(to < 0 ? 0 : TextLength(), extend);
+				return;
+			}
+			target = OffsetAt(BPoint(goal, fTextRect.top + fLines[to].top + 1));
 			_MoveCaret(target, extend);
 			fGoalX = goal;
 			return;
@@ -300,7 +306,7 @@ BTextView::_HandleArrow(char key, uint32 mods)
 				int32 line = LineAt(moving);
 				target = _LineEnd(line);
 				if (target > fLines[line].offset
-					&& (fText[target - 1] == '\n' || line + 1 < CountLines()))
+				    && (fText[target - 1] == '\n' || line + 1 < CountLines()))
 					target = _PreviousChar(target);
 			}
 			break;
@@ -398,6 +404,18 @@ BTextView::MouseDown(BPoint where)
 		_MoveCaret(offset, false);
 		return;
 	}
+	if (clicks <= 1 && (mods & B_SHIFT_KEY) == 0 && fSelStart != fSelEnd && !fHideTyping) {
+		// A press on the selection may start dragging it; a release without
+		// moving puts the caret there instead.
+		BRegion selection;
+		GetTextRegion(fSelStart, fSelEnd, &selection);
+		if (selection.Contains(where)) {
+			fDragPending = true;
+			fDragFrom = where;
+			SetMouseEventMask(B_POINTER_EVENTS, B_LOCK_WINDOW_FOCUS);
+			return;
+		}
+	}
 	if (clicks <= 1 && (mods & B_SHIFT_KEY) != 0) {
 		// Shift-click extends the selection from its anchor.
 		fTrackGranularity = kByChar;
@@ -447,6 +465,13 @@ BTextView::_TrackTo(BPoint where)
 void
 BTextView::MouseMoved(BPoint where, uint32 transit, const BMessage* dragMessage)
 {
+	if (fDragPending) {
+		if (std::fabs(where.x - fDragFrom.x) > 3 || std::fabs(where.y - fDragFrom.y) > 3) {
+			fDragPending = false;
+			_StartDrag();
+		}
+		return;
+	}
 	if (fTracking) {
 		_TrackTo(where);
 		return;
@@ -457,6 +482,10 @@ BTextView::MouseMoved(BPoint where, uint32 transit, const BMessage* dragMessage)
 void
 BTextView::MouseUp(BPoint where)
 {
+	if (fDragPending) {
+		fDragPending = false;
+		_MoveCaret(OffsetAt(where), false);
+	}
 	if (fTracking) {
 		_TrackTo(where);
 		fTracking = false;
@@ -513,6 +542,17 @@ BTextView::MessageReceived(BMessage* message)
 }
 
 void
+BTextView::_StartDrag()
+{
+	BMessage drag(kMimeData);
+	drag.AddData(kPlainText, B_MIME_TYPE, fText.data() + fSelStart, fSelEnd - fSelStart);
+	drag.AddPointer(kDragSource, this);
+	BRegion region;
+	GetTextRegion(fSelStart, fSelEnd, &region);
+	DragMessage(&drag, region.Frame());
+}
+
+void
 BTextView::_HandleDrop(BMessage* message)
 {
 	const void* data = nullptr;
@@ -521,10 +561,28 @@ BTextView::_HandleDrop(BMessage* message)
 		return;
 	BPoint where = ConvertFromScreen(message->DropPoint());
 	int32 offset = OffsetAt(where);
+
+	// The view's own selection dragged elsewhere in it moves there.
+	void* source = nullptr;
+	if (message->FindPointer(kDragSource, &source) == B_OK && source == this) {
+		if (offset >= fSelStart && offset <= fSelEnd)
+			return;
+		std::string moved = fText.substr(fSelStart, fSelEnd - fSelStart);
+		int32 length = int32(moved.size());
+		int32 target = offset > fSelEnd ? offset - length : offset;
+		_BeginUndo(B_UNDO_DROP);
+		DeleteText(fSelStart, fSelEnd);
+		InsertText(moved.data(), length, target, nullptr);
+		_EndUndo();
+		fAnchor = target;
+		_ChangeSelection(target, target + length);
+		ScrollToSelection();
+		return;
+	}
 	// Dropping on the selection replaces it; elsewhere the text goes in at the point.
 	int32 replaced = offset >= fSelStart && offset <= fSelEnd && fSelStart != fSelEnd
-		? fSelEnd - fSelStart
-		: 0;
+	    ? fSelEnd - fSelStart
+	    : 0;
 	std::string text = _FilterInput(static_cast<const char*>(data), int32(size), replaced);
 	if (text.empty())
 		return;

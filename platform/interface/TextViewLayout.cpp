@@ -128,7 +128,8 @@ void
 BTextView::_MeasureLine(Line& line, int32 end) const
 {
 	int32 visibleEnd = end;
-	while (visibleEnd > line.offset && (fText[visibleEnd - 1] == '\n' || fText[visibleEnd - 1] == ' '))
+	while (
+	    visibleEnd > line.offset && (fText[visibleEnd - 1] == '\n' || fText[visibleEnd - 1] == ' '))
 		visibleEnd--;
 	line.width = _Advance(line.offset, visibleEnd, 0);
 
@@ -179,7 +180,7 @@ BTextView::_Relayout(int32 from, int32 oldTo, int32 delta)
 	int32 first = 0;
 	if (!fLines.empty()) {
 		auto it = std::upper_bound(fLines.begin(), fLines.end(), from,
-			[](int32 offset, const Line& line) { return offset < line.offset; });
+		    [](int32 offset, const Line& line) { return offset < line.offset; });
 		first = std::max(int32(it - fLines.begin()) - 1, int32(0));
 		// An edit at the start of a line may let its first word move up.
 		if (first > 0)
@@ -199,7 +200,7 @@ BTextView::_Relayout(int32 from, int32 oldTo, int32 delta)
 			// An old line from the unchanged text that starts here again
 			// ends the work: it and all lines after it stay as they were.
 			while (old < fLines.size()
-				&& (fLines[old].offset < oldTo || fLines[old].offset + delta < pos))
+			    && (fLines[old].offset < oldTo || fLines[old].offset + delta < pos))
 				old++;
 			if (old < fLines.size() && fLines[old].offset + delta == pos) {
 				synced = true;
@@ -272,7 +273,7 @@ BTextView::LineAt(int32 offset) const
 {
 	offset = std::clamp(offset, int32(0), TextLength());
 	auto it = std::upper_bound(fLines.begin(), fLines.end(), offset,
-		[](int32 value, const Line& line) { return value < line.offset; });
+	    [](int32 value, const Line& line) { return value < line.offset; });
 	return std::max(int32(it - fLines.begin()) - 1, int32(0));
 }
 
@@ -281,7 +282,7 @@ BTextView::LineAt(BPoint point) const
 {
 	float y = point.y - fTextRect.top;
 	auto it = std::upper_bound(fLines.begin(), fLines.end(), y,
-		[](float value, const Line& line) { return value < line.top; });
+	    [](float value, const Line& line) { return value < line.top; });
 	return std::clamp(int32(it - fLines.begin()) - 1, int32(0), CountLines() - 1);
 }
 
@@ -532,7 +533,7 @@ BTextView::_DrawLine(int32 line, BRect)
 		bool selected = shown && i >= selStart && i < selEnd;
 		int32 j = i + 1;
 		while (j < end && fStyleOfByte[j] == style && fText[j] != '\t' && fText[j] != '\n'
-			&& (shown && j >= selStart && j < selEnd) == selected)
+		    && (shown && j >= selStart && j < selEnd) == selected)
 			j++;
 		const Style& s = fStyles[style];
 		BView::SetFont(&s.font);
@@ -600,10 +601,15 @@ BTextView::ScrollToOffset(int32 offset)
 		x = std::max(0.0f, std::floor(p.x - bounds.Width() / 3));
 	else if (p.x > bounds.right - 1)
 		x = std::max(0.0f, std::ceil(p.x - bounds.Width() * 2 / 3));
-	if (p.y < bounds.top)
-		y = std::max(0.0f, p.y);
-	else if (p.y + height - 1 > bounds.bottom)
-		y = std::max(0.0f, p.y + height - 1 - bounds.Height());
+	// The first and last lines show with the margins of the text rectangle.
+	int32 line = LineAt(offset);
+	float margin = std::max(0.0f, fTextRect.top);
+	float top = line == 0 ? 0 : p.y;
+	float bottom = p.y + height - 1 + (line == CountLines() - 1 ? margin : 0);
+	if (top < bounds.top)
+		y = std::max(0.0f, top);
+	else if (bottom > bounds.bottom)
+		y = std::max(0.0f, bottom - bounds.Height());
 	if (x != bounds.left || y != bounds.top)
 		ScrollTo(BPoint(x, y));
 }

@@ -23,6 +23,7 @@ namespace {
 
 BWindow::DefaultButtonHooks sButtonHooks = { nullptr, nullptr };
 bool (*sMenuShortcutHook)(BWindow*, uint32, uint32) = nullptr;
+void (*sMouseDownHook)(BWindow*, BPoint) = nullptr;
 
 // The modifiers a shortcut is told apart by.
 const uint32 kShortcutModifiers = B_SHIFT_KEY | B_COMMAND_KEY | B_CONTROL_KEY | B_OPTION_KEY;
@@ -771,6 +772,12 @@ BWindow::vn_SetMenuShortcutHook(bool (*hook)(BWindow*, uint32, uint32))
 	sMenuShortcutHook = hook;
 }
 
+void
+BWindow::vn_SetMouseDownHook(void (*hook)(BWindow*, BPoint))
+{
+	sMouseDownHook = hook;
+}
+
 bool
 BWindow::NeedsUpdate() const
 {
@@ -1273,6 +1280,8 @@ BWindow::_HandleMouse(BMessage* message)
 
 	switch (message->what) {
 		case B_MOUSE_DOWN: {
+			if (sMouseDownHook != nullptr)
+				sMouseDownHook(this, ConvertToScreen(where));
 			BView* view = _MouseTarget(where);
 			_SendTransits(where, fTopView->vn_ViewAt(where), nullptr, buttons);
 			fLastMouseDownView = view;

@@ -169,6 +169,8 @@ public:
 	/// How menu bars take command-key presses before the window's own
 	/// shortcuts: return true when the key chose a menu item.
 	static void vn_SetMenuShortcutHook(bool (*hook)(BWindow* window, uint32 key, uint32 modifiers));
+	/// How open menus hear of a press in any window (to close when it is outside them).
+	static void vn_SetMouseDownHook(void (*hook)(BWindow* window, BPoint screenWhere));
 
 	vn_gui::WindowPort*
 	vn_Port() const

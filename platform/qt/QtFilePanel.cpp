@@ -229,6 +229,13 @@ QtFilePanel::QtFilePanel(BFilePanel* panel, BWindow* window)
 		dialog->setFileMode(QFileDialog::ExistingFile);
 	}
 
+	// The panel's filter and its "Format" menu take the place of the dialog's
+	// own type choice.
+	for (const char* name : { "fileTypeCombo", "fileTypeLabel" }) {
+		if (QWidget* widget = dialog->findChild<QWidget*>(name))
+			widget->hide();
+	}
+
 	// The classic grey of the platform's panels around the white list.
 	QPalette palette = dialog->palette();
 	rgb_color panelColor = ui_color(B_PANEL_BACKGROUND_COLOR);

@@ -3,6 +3,8 @@
 #include <ScrollBar.h>
 #include <ScrollView.h>
 
+#include <OS.h>
+
 namespace {
 
 /// A target that records its scrolling.
@@ -155,6 +157,31 @@ TEST_F(ControlsTest, TheScrollBarScrollsItsTargetAndFollowsIt)
 	ASSERT_TRUE(vn_test::Click(window, name, BPoint(7, bounds.bottom - 4)));
 	ASSERT_TRUE(vn_test::WaitForIdle());
 	EXPECT_EQ(target->Bounds().top, 0);
+}
+
+TEST_F(ControlsTest, AHeldArrowRepeatsUntilReleased)
+{
+	MessageWindow* window = NewWindow(200, 200);
+	ContentView* target = new ContentView(BRect(10, 10, 109, 109), "content");
+	BScrollView* scroll = new BScrollView("scroll", target, B_FOLLOW_LEFT | B_FOLLOW_TOP, 0, false,
+		true);
+	fPanel->AddChild(scroll);
+	BScrollBar* bar = scroll->ScrollBar(B_VERTICAL);
+	bar->SetRange(0, 1000);
+	bar->SetSteps(5, 50);
+	ShowAndWait(window);
+	BPoint arrow(7, bar->Bounds().bottom - 4);
+
+	ASSERT_TRUE(vn_test::MouseDown(window, "_VSB_", arrow));
+	EXPECT_TRUE(vn_test::WaitUntil([&] { return target->Bounds().top >= 20; }, 3000000));
+	ASSERT_TRUE(vn_test::MouseUp(window, "_VSB_", arrow));
+	ASSERT_TRUE(vn_test::WaitForIdle());
+	float released = target->Bounds().top;
+	EXPECT_EQ(bar->Value(), released);
+	// Nothing moves after the release.
+	snooze(200000);
+	ASSERT_TRUE(vn_test::WaitForIdle());
+	EXPECT_EQ(target->Bounds().top, released);
 }
 
 TEST_F(ControlsTest, ScrollBarValuesStayInsideTheRange)

@@ -13,16 +13,16 @@ const uint32 kAnswer = 'ANSW';
 /// A window that shows a synchronous alert on 'ALRT' and records Go()'s result.
 class AskingWindow : public RecordingWindow {
 public:
-	AskingWindow()
-		:
-		RecordingWindow(BRect(80, 80, 279, 179), "Asking")
+	AskingWindow() :
+	    RecordingWindow(BRect(80, 80, 279, 179), "Asking")
 	{
 	}
-	void MessageReceived(BMessage* message) override
+	void
+	MessageReceived(BMessage* message) override
 	{
 		if (message->what == 'ALRT') {
 			BAlert* alert = new BAlert("", "Do you want to save changes to 'x' before closing?",
-				"Don't Save", "Cancel", "Save", B_WIDTH_AS_USUAL, B_WARNING_ALERT);
+			    "Don't Save", "Cancel", "Save", B_WIDTH_AS_USUAL, B_WARNING_ALERT);
 			results.push_back(alert->Go());
 			return;
 		}
@@ -69,7 +69,7 @@ TEST_F(PlatformMenuTest, AlertsAreRecordedWithTheirTextAndAnsweredByIndex)
 	const Case cases[] = {
 		{ B_STOP_ALERT, "Image file not current supported", { "OK" }, 0 },
 		{ B_WARNING_ALERT, "Do you want to save changes to 'Untitled' before closing?",
-			{ "Don't Save", "Cancel", "Save" }, 1 },
+		    { "Don't Save", "Cancel", "Save" }, 1 },
 		{ B_INFO_ALERT, "Are you certain you wisth to remove 'Apps'?", { "No", "Yes" }, 1 },
 		{ B_IDEA_ALERT, "An idea", { "A", "B", "C" }, 2 },
 		{ B_EMPTY_ALERT, "Nothing to see", { "OK" }, 0 },
@@ -77,8 +77,8 @@ TEST_F(PlatformMenuTest, AlertsAreRecordedWithTheirTextAndAnsweredByIndex)
 	for (const Case& c : cases) {
 		vn_test::AnswerNextAlert(c.answer);
 		BAlert* alert = new BAlert("title", c.text, c.buttons[0],
-			c.buttons.size() > 1 ? c.buttons[1] : nullptr,
-			c.buttons.size() > 2 ? c.buttons[2] : nullptr, B_WIDTH_AS_USUAL, c.type);
+		    c.buttons.size() > 1 ? c.buttons[1] : nullptr,
+		    c.buttons.size() > 2 ? c.buttons[2] : nullptr, B_WIDTH_AS_USUAL, c.type);
 		EXPECT_EQ(alert->Go(), c.answer) << c.text;
 	}
 	std::vector<vn_test::AlertRecord> records = vn_test::Alerts();
@@ -112,6 +112,28 @@ TEST_F(PlatformMenuTest, SynchronousAlertFromAHandlerReturnsTheQueuedAnswers)
 	ASSERT_EQ(vn_test::Alerts().size(), 2u);
 	EXPECT_EQ(vn_test::Alerts()[0].type, B_WARNING_ALERT);
 	EXPECT_EQ(vn_test::Alerts()[0].buttons[1], "Cancel");
+
+	// No answer queued: the test sees the alert while Go() waits, looks at
+	// it and answers it; the asking window's own messages wait meanwhile.
+	int shown = 0;
+	int pingsWhileShown = -1;
+	vn_test::OnAlertShown([&](BWindow* alert) {
+		shown++;
+		pingsWhileShown = window->Count('PING');
+		EXPECT_EQ(alert, vn_test::ShownAlert());
+		ShotNow(alert, "alert-close-document");
+		EXPECT_TRUE(vn_test::AnswerShownAlert(1));
+	});
+	window->PostMessage('ALRT');
+	window->PostMessage('PING');
+	ASSERT_TRUE(vn_test::WaitForIdle());
+	vn_test::OnAlertShown(nullptr);
+	EXPECT_EQ(shown, 1);
+	EXPECT_EQ(pingsWhileShown, 0);
+	EXPECT_EQ(window->Count('PING'), 1);
+	ASSERT_EQ(window->results.size(), 3u);
+	EXPECT_EQ(window->results[2], 1);
+	EXPECT_EQ(vn_test::Windows().size(), 1u);
 }
 
 TEST_F(PlatformMenuTest, ShownAlertIsAnsweredByClickAndKeysAndPostsWhich)
@@ -147,7 +169,7 @@ TEST_F(PlatformMenuTest, ShownAlertIsAnsweredByClickAndKeysAndPostsWhich)
 	};
 	for (const Case& c : cases) {
 		BAlert* keyed = new BAlert("", "Do you want to save changes?", "Cancel", "Don't Save",
-			"Save", B_WIDTH_AS_USUAL, B_WARNING_ALERT);
+		    "Save", B_WIDTH_AS_USUAL, B_WARNING_ALERT);
 		keyed->SetShortcut(0, B_ESCAPE);
 		keyed->SetShortcut(1, 'd');
 		EXPECT_EQ(keyed->Shortcut(1), 'd');
@@ -164,7 +186,7 @@ TEST_F(PlatformMenuTest, ShownAlertIsAnsweredByClickAndKeysAndPostsWhich)
 		ASSERT_TRUE(vn_test::WaitForIdle());
 		EXPECT_EQ(vn_test::ShownAlert(), nullptr);
 		EXPECT_EQ(window->Last(kAnswer)->GetInt32("which", -1), c.which)
-			<< (c.text != nullptr ? c.text : "key");
+		    << (c.text != nullptr ? c.text : "key");
 	}
 
 	// Answering the shown alert through the hook; a bad index is refused.
@@ -176,13 +198,24 @@ TEST_F(PlatformMenuTest, ShownAlertIsAnsweredByClickAndKeysAndPostsWhich)
 	EXPECT_EQ(window->Last(kAnswer)->GetInt32("which", -1), 0);
 	EXPECT_FALSE(vn_test::AnswerShownAlert(0));
 	EXPECT_EQ(window->Count(kAnswer), 6);
+
+	// Without an invoker (an alert that does not wait) it still goes away.
+	BAlert* noWait = new BAlert("", "Done.", "OK");
+	ASSERT_EQ(noWait->Go(nullptr), B_OK);
+	ASSERT_TRUE(vn_test::WaitForIdle());
+	EXPECT_EQ(vn_test::Windows().size(), 2u);
+	EXPECT_TRUE(vn_test::AnswerShownAlert(0));
+	ASSERT_TRUE(vn_test::WaitForIdle());
+	EXPECT_EQ(vn_test::Windows().size(), 1u);
+	EXPECT_EQ(vn_test::Alerts().back().answer, 0);
 }
 
 TEST_F(PlatformMenuTest, AlertLayoutWrapsLongTextsAndSizesButtons)
 {
 	std::string text = "Some files have been deleted or removed, and so could not be addeed. "
-					   "These files include:\n/boot/home/projects/a-rather-long-folder-name/"
-					   "and-a-file-with-a-long-name.txt\n/boot/home/b.txt\n";
+	                   "These files include:\n/boot/home/projects/a-rather-long-folder-name/"
+	                   "and-a-file-with-a-long-name.txt\n/boot/home/b.txt\n"
+	                   "/boot/home/AFolderNameWithoutAnyPlaceToBreakItThatGoesOnAndOnForever\n";
 	BAlert* alert = new BAlert("", text.c_str(), "OK");
 	ASSERT_EQ(alert->Go(new BInvoker(new BMessage(kAnswer), be_app)), B_OK);
 	ASSERT_TRUE(vn_test::WaitForIdle());
@@ -213,8 +246,8 @@ TEST_F(PlatformMenuTest, AlertLayoutWrapsLongTextsAndSizesButtons)
 		{ B_WIDTH_FROM_LABEL, false },
 	};
 	for (const Case& c : cases) {
-		BAlert* sized = new BAlert("", "Widths", "OK", "A much longer label here", nullptr,
-			c.width, B_INFO_ALERT);
+		BAlert* sized = new BAlert(
+		    "", "Widths", "OK", "A much longer label here", nullptr, c.width, B_INFO_ALERT);
 		sized->Lock();
 		float ok = sized->ButtonAt(0)->Frame().Width() + 1;
 		float longer = sized->ButtonAt(1)->Frame().Width() + 1;
@@ -237,7 +270,7 @@ TEST_F(PlatformMenuTest, AlertLayoutWrapsLongTextsAndSizesButtons)
 
 	// Many wide buttons widen the alert instead of overlapping.
 	BAlert* wide = new BAlert("", "Wide", "The first long button", "The second long button",
-		"The third long button", B_WIDTH_FROM_WIDEST, B_OFFSET_SPACING, B_STOP_ALERT);
+	    "The third long button", B_WIDTH_FROM_WIDEST, B_OFFSET_SPACING, B_STOP_ALERT);
 	ExpectUnclipped(wide);
 	EXPECT_GT(wide->Bounds().Width(), 310);
 	wide->Lock();
@@ -254,17 +287,18 @@ TEST_F(PlatformMenuTest, ScreenshotsOfEachAlertType)
 	const Case cases[] = {
 		{ B_STOP_ALERT, "alert-stop", "Image file not current supported" },
 		{ B_WARNING_ALERT, "alert-warning",
-			"Do you want to save changes to 'Untitled' before closing?" },
-		{ B_INFO_ALERT, "alert-info", "The file 'App Installer' already exists. Do you wish to "
-									  "replace it?" },
+		    "Do you want to save changes to 'Untitled' before closing?" },
+		{ B_INFO_ALERT, "alert-info",
+		    "The file 'App Installer' already exists. Do you wish to "
+		    "replace it?" },
 		{ B_IDEA_ALERT, "alert-idea", "Try dropping files on the list." },
 		{ B_EMPTY_ALERT, "alert-empty", "An alert without an icon." },
 	};
 	for (const Case& c : cases) {
 		BAlert* alert = c.type == B_WARNING_ALERT
-			? new BAlert("", c.text, "Don't Save", "Cancel", "Save", B_WIDTH_AS_USUAL,
-				B_OFFSET_SPACING, c.type)
-			: new BAlert("", c.text, "Cancel", "OK", nullptr, B_WIDTH_AS_USUAL, c.type);
+		    ? new BAlert("", c.text, "Don't Save", "Cancel", "Save", B_WIDTH_AS_USUAL,
+		        B_OFFSET_SPACING, c.type)
+		    : new BAlert("", c.text, "Cancel", "OK", nullptr, B_WIDTH_AS_USUAL, c.type);
 		ASSERT_EQ(alert->Go(new BInvoker(new BMessage(kAnswer), be_app)), B_OK);
 		Shot(alert, c.name);
 		ExpectUnclipped(alert);
@@ -277,10 +311,10 @@ TEST_F(PlatformMenuTest, UnansweredSynchronousAlertStopsTheRunInsteadOfHanging)
 {
 	GTEST_FLAG_SET(death_test_style, "threadsafe");
 	EXPECT_DEATH(
-		{
-			setenv("VARNOOK_TEST_ANSWER_TIMEOUT", "0.3", 1);
-			BAlert* alert = new BAlert("", "Nobody answers this", "OK");
-			alert->Go();
-		},
-		"nobody gave: \"Nobody answers this\"");
+	    {
+		    setenv("VARNOOK_TEST_ANSWER_TIMEOUT", "0.3", 1);
+		    BAlert* alert = new BAlert("", "Nobody answers this", "OK");
+		    alert->Go();
+	    },
+	    "nobody gave: \"Nobody answers this\"");
 }

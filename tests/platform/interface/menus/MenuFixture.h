@@ -25,31 +25,42 @@
 /// A window that records what its MessageReceived sees and its menu hooks.
 class RecordingWindow : public BWindow {
 public:
-	RecordingWindow(BRect frame, const char* title)
-		:
-		BWindow(frame, title, B_TITLED_WINDOW, 0)
+	RecordingWindow(BRect frame, const char* title) :
+	    BWindow(frame, title, B_TITLED_WINDOW, 0)
 	{
 	}
-	void MessageReceived(BMessage* message) override
+	void
+	MessageReceived(BMessage* message) override
 	{
 		received.push_back(*message);
 		BWindow::MessageReceived(message);
 	}
-	void MenusBeginning() override { menusBeginning++; }
-	void MenusEnded() override { menusEnded++; }
-	bool QuitRequested() override
+	void
+	MenusBeginning() override
+	{
+		menusBeginning++;
+	}
+	void
+	MenusEnded() override
+	{
+		menusEnded++;
+	}
+	bool
+	QuitRequested() override
 	{
 		quitAsked++;
 		return true;
 	}
-	int Count(uint32 what) const
+	int
+	Count(uint32 what) const
 	{
 		int count = 0;
 		for (const BMessage& m : received)
 			count += m.what == what ? 1 : 0;
 		return count;
 	}
-	const BMessage* Last(uint32 what) const
+	const BMessage*
+	Last(uint32 what) const
 	{
 		for (auto it = received.rbegin(); it != received.rend(); ++it) {
 			if (it->what == what)
@@ -66,12 +77,14 @@ public:
 
 class PlatformMenuTest : public testing::Test {
 protected:
-	void SetUp() override
+	void
+	SetUp() override
 	{
 		if (be_app == nullptr)
 			fApp = new BApplication("application/x-vnd.Varnook-menu-test");
 	}
-	void TearDown() override
+	void
+	TearDown() override
 	{
 		BMenu::vn_CloseSession();
 		for (BWindow* w : vn_test::Windows()) {
@@ -83,17 +96,26 @@ protected:
 		fApp = nullptr;
 	}
 
-	void ShowAndWait(BWindow* window)
+	void
+	ShowAndWait(BWindow* window)
 	{
 		window->Show();
 		ASSERT_TRUE(vn_test::WaitForIdle());
 	}
 
-	/// Saves the window as /tmp/varnook-shots/<name>.png.
-	void Shot(BWindow* window, const std::string& name)
+	/// Saves the window as /tmp/varnook-shots/<name>.png once everything is drawn.
+	void
+	Shot(BWindow* window, const std::string& name)
+	{
+		ASSERT_TRUE(vn_test::WaitForIdle());
+		ShotNow(window, name);
+	}
+	/// Saves the window as it is now (while a window waits in a nested loop,
+	/// the program never becomes idle).
+	void
+	ShotNow(BWindow* window, const std::string& name)
 	{
 		mkdir("/tmp/varnook-shots", 0755);
-		ASSERT_TRUE(vn_test::WaitForIdle());
 		std::string path = "/tmp/varnook-shots/" + name + ".png";
 		EXPECT_TRUE(vn_test::SaveWindowImage(window, path.c_str())) << path;
 	}

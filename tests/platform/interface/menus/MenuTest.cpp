@@ -52,12 +52,12 @@ MakeDocumentWindow(const char* title = "Document")
 /// A window whose handler opens a pop-up synchronously on 'POPU' and records the result.
 class PopUpWindow : public RecordingWindow {
 public:
-	PopUpWindow(BRect frame, const char* title)
-		:
-		RecordingWindow(frame, title)
+	PopUpWindow(BRect frame, const char* title) :
+	    RecordingWindow(frame, title)
 	{
 	}
-	void MessageReceived(BMessage* message) override
+	void
+	MessageReceived(BMessage* message) override
 	{
 		if (message->what == 'POPU') {
 			BPopUpMenu menu("menu", false, false);
@@ -79,12 +79,12 @@ public:
 /// A window that runs a callback for 'CALL' (to act while another window is blocked).
 class CallbackWindow : public RecordingWindow {
 public:
-	CallbackWindow(BRect frame, const char* title)
-		:
-		RecordingWindow(frame, title)
+	CallbackWindow(BRect frame, const char* title) :
+	    RecordingWindow(frame, title)
 	{
 	}
-	void MessageReceived(BMessage* message) override
+	void
+	MessageReceived(BMessage* message) override
 	{
 		if (message->what == 'CALL' && callback) {
 			callback();
@@ -101,6 +101,7 @@ TEST_F(PlatformMenuTest, ShortcutsInvokeEnabledItemsOnly)
 {
 	DocumentWindow d = MakeDocumentWindow();
 	ShowAndWait(d.window);
+	EXPECT_EQ(d.window->KeyMenuBar(), d.bar);
 
 	ASSERT_TRUE(vn_test::PressShortcut(d.window, 's'));
 	ASSERT_TRUE(vn_test::PressShortcut(d.window, 's', B_SHIFT_KEY));
@@ -196,13 +197,13 @@ TEST_F(PlatformMenuTest, ClickingTheBarOpensTheMenuAndClickingAnItemChoosesIt)
 
 	// Hovering "Recent" opens its submenu; clicking an item there chooses it.
 	BMenu* recent = d.file->SubmenuAt(2);
-	ASSERT_TRUE(vn_test::MouseMove(menuWindow, "File", d.file->ItemAt(2)->Frame().LeftTop()
-		+ BPoint(10, 4)));
+	ASSERT_TRUE(vn_test::MouseMove(
+	    menuWindow, "File", d.file->ItemAt(2)->Frame().LeftTop() + BPoint(10, 4)));
 	ASSERT_TRUE(vn_test::WaitForIdle());
 	ASSERT_TRUE(recent->vn_IsOpen());
 	BWindow* subWindow = recent->Window();
-	ASSERT_TRUE(vn_test::Click(subWindow, "Recent", recent->ItemAt(0)->Frame().LeftTop()
-		+ BPoint(10, 4)));
+	ASSERT_TRUE(
+	    vn_test::Click(subWindow, "Recent", recent->ItemAt(0)->Frame().LeftTop() + BPoint(10, 4)));
 	ASSERT_TRUE(vn_test::WaitForIdle());
 	EXPECT_EQ(d.window->Count(kRecent), 1);
 	EXPECT_FALSE(d.file->vn_IsOpen());
@@ -228,8 +229,8 @@ TEST_F(PlatformMenuTest, ClickingTheBarOpensTheMenuAndClickingAnItemChoosesIt)
 	ASSERT_TRUE(vn_test::Click(d.window, "MainMenuBar", fileTitle.LeftTop() + BPoint(5, 5)));
 	ASSERT_TRUE(vn_test::WaitForIdle());
 	ASSERT_TRUE(d.file->vn_IsOpen());
-	ASSERT_TRUE(vn_test::MouseMove(d.window, "MainMenuBar",
-		d.bar->ItemAt(1)->Frame().LeftTop() + BPoint(5, 5)));
+	ASSERT_TRUE(vn_test::MouseMove(
+	    d.window, "MainMenuBar", d.bar->ItemAt(1)->Frame().LeftTop() + BPoint(5, 5)));
 	ASSERT_TRUE(vn_test::WaitForIdle());
 	EXPECT_FALSE(d.file->vn_IsOpen());
 	EXPECT_TRUE(d.edit->vn_IsOpen());
@@ -483,6 +484,6 @@ TEST_F(PlatformMenuTest, ScreenshotOfAWindowWithMenuBarAndMenuField)
 
 	// The field shows the marked item, the plain one its menu's name.
 	EXPECT_STREQ(static_cast<BMenuField*>(d.window->FindView("dest"))->MenuItem()->Label(),
-		"Installation Folder");
+	    "Installation Folder");
 	EXPECT_STREQ(disabled->MenuItem()->Label(), "Choose…");
 }

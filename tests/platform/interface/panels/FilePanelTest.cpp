@@ -305,3 +305,28 @@ TEST_F(FilePanelTest, PanelDirectoryFollowsRefsPathsAndEntries)
 	EXPECT_NE(panel.Window()->FindView("MenuBar"), nullptr);
 	panel.Window()->Unlock();
 }
+
+TEST_F(FilePanelTest, PanelNeitherBlocksQuittingNorOutlivesItsWindow)
+{
+	BFilePanel panel(B_OPEN_PANEL, &fTarget);
+	panel.Show();
+	ASSERT_TRUE(vn_test::WaitForIdle());
+
+	// Someone quits the panel's window: the panel lives on without it.
+	BWindow* window = panel.Window();
+	ASSERT_TRUE(window->Lock());
+	window->Quit();
+	ASSERT_TRUE(vn_test::WaitForIdle());
+	EXPECT_EQ(panel.Window(), nullptr);
+	EXPECT_FALSE(panel.IsShowing());
+	panel.Show();
+	EXPECT_FALSE(vn_test::CancelPanel());
+
+	// A showing panel does not keep the application from quitting.
+	BFilePanel other(B_SAVE_PANEL, &fTarget);
+	other.Show();
+	ASSERT_TRUE(vn_test::WaitForIdle());
+	ASSERT_TRUE(be_app->Lock());
+	EXPECT_TRUE(be_app->QuitRequested());
+	be_app->Unlock();
+}

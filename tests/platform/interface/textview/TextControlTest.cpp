@@ -19,20 +19,23 @@ enum {
 
 class TextControlTest : public GuiTest {
 protected:
-	void SetUp() override
+	void
+	SetUp() override
 	{
 		GuiTest::SetUp();
 		fWindow = new RecordingWindow(BRect(100, 100, 419, 379), "Controls");
-		fName = new BTextControl(BRect(10, 10, 300, 30), "name", "Name:", "Ann",
-			new BMessage(kNameChanged));
+		fName = new BTextControl(
+		    BRect(10, 10, 300, 30), "name", "Name:", "Ann", new BMessage(kNameChanged));
 		fName->SetModificationMessage(new BMessage(kNameModified));
-		fCity = new BTextControl(BRect(10, 40, 300, 60), "city", "City:", "", new BMessage(kCityChanged));
+		fCity = new BTextControl(
+		    BRect(10, 40, 300, 60), "city", "City:", "", new BMessage(kCityChanged));
 		fWindow->AddChild(fName);
 		fWindow->AddChild(fCity);
 		ShowAndWait(fWindow);
 	}
 
-	int Count(uint32 what)
+	int
+	Count(uint32 what)
 	{
 		int n = 0;
 		for (const BMessage& m : fWindow->received)
@@ -40,7 +43,8 @@ protected:
 		return n;
 	}
 
-	std::string NameText()
+	std::string
+	NameText()
 	{
 		std::string text;
 		if (fWindow->Lock()) {
@@ -128,9 +132,9 @@ TEST_F(TextControlTest, TabLeavesForTheNextNavigableViewAndShiftTabComesBack)
 		ASSERT_TRUE(fWindow->Lock());
 		BView* focus = fWindow->CurrentFocus();
 		std::string name = focus == nullptr ? "none"
-			: focus->Parent() != nullptr && dynamic_cast<BTextControl*>(focus->Parent()) != nullptr
-			? focus->Parent()->Name()
-			: focus->Name();
+		    : focus->Parent() != nullptr && dynamic_cast<BTextControl*>(focus->Parent()) != nullptr
+		    ? focus->Parent()->Name()
+		    : focus->Name();
 		fWindow->Unlock();
 		EXPECT_EQ(name, step.focus);
 	}
@@ -164,12 +168,12 @@ TEST_F(TextControlTest, Screenshot)
 {
 	ASSERT_TRUE(fWindow->Lock());
 	BTextView* text = new BTextView(BRect(12, 80, 290, 250), "notes", BRect(2, 2, 276, 168),
-		B_FOLLOW_ALL, B_WILL_DRAW | B_NAVIGABLE);
+	    B_FOLLOW_ALL, B_WILL_DRAW | B_NAVIGABLE);
 	BScrollView* scroll = new BScrollView("notes_scroll", text, B_FOLLOW_ALL, 0, false, true);
 	fWindow->AddChild(scroll);
 	text->SetText("A multi-line text view wraps its words inside the text rectangle, "
-				  "shows the selection and the caret.\n\nSecond paragraph: ünïcödé, 日本語, "
-				  "tabs\tand\tmore.\nThe last line");
+	              "shows the selection and the caret.\n\nSecond paragraph: ünïcödé, 日本語, "
+	              "tabs\tand\tmore.\nThe last line");
 	text->SetStylable(true);
 	BFont bold(be_bold_font);
 	rgb_color blue = make_color(0, 0, 180);
@@ -208,7 +212,7 @@ TEST_F(TextControlTest, Screenshot)
 	fWindow->Unlock();
 	ASSERT_TRUE(WaitForIdle());
 	ASSERT_TRUE(SaveWindowImage(fWindow, "/tmp/varnook-shots/textview-caret.png"));
-	ASSERT_TRUE(GetPixel(fWindow, BPoint(nameFrame.left + caret.x, nameFrame.top + caret.y + height / 2),
-		&r, &g, &b));
+	ASSERT_TRUE(GetPixel(fWindow,
+	    BPoint(nameFrame.left + caret.x, nameFrame.top + caret.y + height / 2), &r, &g, &b));
 	EXPECT_LT(r, 80);
 }

@@ -206,17 +206,16 @@ namespace {
 // Records the hooks and upper-cases what is inserted, as an edit field might.
 class HookView : public BTextView {
 public:
-	HookView()
-		:
-		BTextView(BRect(10, 10, 309, 209), "text", BRect(3, 3, 296, 196), B_FOLLOW_ALL,
-			B_WILL_DRAW | B_NAVIGABLE)
+	HookView() :
+	    BTextView(BRect(10, 10, 309, 209), "text", BRect(3, 3, 296, 196), B_FOLLOW_ALL,
+	        B_WILL_DRAW | B_NAVIGABLE)
 	{
 	}
 	std::vector<std::string> calls;
 
 protected:
-	void InsertText(const char* text, int32 length, int32 offset,
-		const text_run_array* runs) override
+	void
+	InsertText(const char* text, int32 length, int32 offset, const text_run_array* runs) override
 	{
 		std::string upper(text, length);
 		for (char& c : upper)
@@ -224,7 +223,8 @@ protected:
 		calls.push_back("insert " + upper + " at " + std::to_string(offset));
 		BTextView::InsertText(upper.data(), length, offset, runs);
 	}
-	void DeleteText(int32 from, int32 to) override
+	void
+	DeleteText(int32 from, int32 to) override
 	{
 		calls.push_back("delete " + std::to_string(from) + "-" + std::to_string(to));
 		BTextView::DeleteText(from, to);
@@ -233,8 +233,16 @@ protected:
 
 class HookViewTest : public TextViewTest {
 protected:
-	BTextView* MakeView() override { return new HookView; }
-	HookView* Hooks() { return static_cast<HookView*>(fText); }
+	BTextView*
+	MakeView() override
+	{
+		return new HookView;
+	}
+	HookView*
+	Hooks()
+	{
+		return static_cast<HookView*>(fText);
+	}
 };
 
 } // namespace
@@ -272,7 +280,8 @@ TEST_F(TextViewTest, TabIsTextInAnEditableViewAndNavigatesOtherwise)
 	EXPECT_EQ(Text(), "a\tb");
 	BView* other = nullptr;
 	Locked([&] {
-		other = new BView(BRect(320, 10, 380, 30), "other", B_FOLLOW_NONE, B_WILL_DRAW | B_NAVIGABLE);
+		other
+		    = new BView(BRect(320, 10, 380, 30), "other", B_FOLLOW_NONE, B_WILL_DRAW | B_NAVIGABLE);
 		fWindow->AddChild(other);
 		fText->MakeEditable(false);
 	});
@@ -309,12 +318,12 @@ namespace {
 // Starts dragging a text when pressed.
 class DragSource : public BView {
 public:
-	DragSource()
-		:
-		BView(BRect(320, 10, 380, 60), "source", B_FOLLOW_NONE, B_WILL_DRAW)
+	DragSource() :
+	    BView(BRect(320, 10, 380, 60), "source", B_FOLLOW_NONE, B_WILL_DRAW)
 	{
 	}
-	void MouseDown(BPoint) override
+	void
+	MouseDown(BPoint) override
 	{
 		BMessage drag(B_SIMPLE_DATA);
 		drag.AddData("text/plain", B_MIME_TYPE, "dropped ", 8);
@@ -335,4 +344,47 @@ TEST_F(TextViewTest, DroppedTextGoesWhereItIsDropped)
 	ASSERT_TRUE(WaitForIdle());
 	EXPECT_EQ(Text(), "one dropped two");
 	EXPECT_EQ(Selection(), "4-12");
+}
+
+TEST_F(TextViewTest, CaretBlinksWhileTheViewHasTheFocus)
+{
+	// Between two blanks nothing but the caret is drawn.
+	Type("o  o");
+	BPoint where;
+	Locked([&] {
+		float height = 0;
+		BPoint caret = fText->PointAt(2, &height);
+		fText->Select(2, 2);
+		BRect frame = fText->vn_FrameInWindow();
+		where = BPoint(frame.left + caret.x, frame.top + caret.y + height / 2);
+	});
+	auto dark = [&] {
+		uint8 r = 255, g = 255, b = 255;
+		GetPixel(fWindow, where, &r, &g, &b);
+		return r < 100;
+	};
+	ASSERT_TRUE(WaitForIdle());
+	EXPECT_TRUE(WaitUntil([&] { return !dark(); }));
+	EXPECT_TRUE(WaitUntil([&] { return dark(); }));
+	// Without the focus there is no caret.
+	Locked([&] { fText->MakeFocus(false); });
+	ASSERT_TRUE(WaitForIdle());
+	EXPECT_FALSE(dark());
+}
+
+TEST_F(TextViewTest, DraggingTheSelectionMovesItAndAClickOnItPlacesTheCaret)
+{
+	SetText("one two three");
+	Locked([&] { fText->Select(4, 7); });
+	ASSERT_TRUE(Drag(fWindow, "text", CharPoint(5), CharPoint(12) + BPoint(3, 0)));
+	ASSERT_TRUE(WaitForIdle());
+	EXPECT_EQ(Text(), "one  threetwo");
+	EXPECT_EQ(Selection(), "10-13");
+	Shortcut('z');
+	EXPECT_EQ(Text(), "one two three");
+	EXPECT_EQ(Selection(), "4-7");
+
+	ASSERT_TRUE(Click(fWindow, "text", CharPoint(5) - BPoint(2, 0)));
+	ASSERT_TRUE(WaitForIdle());
+	EXPECT_EQ(Selection(), "5-5");
 }

@@ -11,7 +11,8 @@
 
 class TextViewTest : public GuiTest {
 protected:
-	void SetUp() override
+	void
+	SetUp() override
 	{
 		GuiTest::SetUp();
 		fWindow = new RecordingWindow(BRect(100, 100, 499, 399), "Text");
@@ -23,28 +24,32 @@ protected:
 	}
 
 	/// The view under test (a subclass may make another kind).
-	virtual BTextView* MakeView()
+	virtual BTextView*
+	MakeView()
 	{
-		return new BTextView(BRect(10, 10, 309, 209), "text", BRect(3, 3, 296, 196),
-			B_FOLLOW_ALL, B_WILL_DRAW | B_NAVIGABLE);
+		return new BTextView(BRect(10, 10, 309, 209), "text", BRect(3, 3, 296, 196), B_FOLLOW_ALL,
+		    B_WILL_DRAW | B_NAVIGABLE);
 	}
 
 	template <typename F>
-	void Locked(F f)
+	void
+	Locked(F f)
 	{
 		ASSERT_TRUE(fWindow->Lock());
 		f();
 		fWindow->Unlock();
 	}
 
-	std::string Text()
+	std::string
+	Text()
 	{
 		std::string text;
 		Locked([&] { text = fText->Text(); });
 		return text;
 	}
 
-	std::string Selection()
+	std::string
+	Selection()
 	{
 		int32 start = 0;
 		int32 end = 0;
@@ -52,31 +57,36 @@ protected:
 		return std::to_string(start) + "-" + std::to_string(end);
 	}
 
-	void SetText(const char* text)
+	void
+	SetText(const char* text)
 	{
 		Locked([&] { fText->SetText(text); });
 	}
 
-	void Type(const char* text)
+	void
+	Type(const char* text)
 	{
 		ASSERT_TRUE(vn_test::TypeText(fWindow, text));
 		ASSERT_TRUE(vn_test::WaitForIdle());
 	}
 
-	void Key(vn_test::SpecialKey key, uint32 mods = 0)
+	void
+	Key(vn_test::SpecialKey key, uint32 mods = 0)
 	{
 		ASSERT_TRUE(vn_test::TypeKey(fWindow, key, mods));
 		ASSERT_TRUE(vn_test::WaitForIdle());
 	}
 
-	void Shortcut(char key, uint32 mods = 0)
+	void
+	Shortcut(char key, uint32 mods = 0)
 	{
 		ASSERT_TRUE(vn_test::PressShortcut(fWindow, key, mods));
 		ASSERT_TRUE(vn_test::WaitForIdle());
 	}
 
 	/// The middle of the character at offset, in the view's coordinates.
-	BPoint CharPoint(int32 offset)
+	BPoint
+	CharPoint(int32 offset)
 	{
 		BPoint p;
 		Locked([&] {

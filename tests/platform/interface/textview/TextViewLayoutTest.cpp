@@ -23,8 +23,8 @@ LineStarts(const BTextView& view)
 BTextView*
 Unattached(float width, const char* text)
 {
-	BTextView* view = new BTextView(BRect(0, 0, width + 5, 300), "t", BRect(2, 2, width + 2, 298),
-		B_FOLLOW_NONE, B_WILL_DRAW);
+	BTextView* view = new BTextView(
+	    BRect(0, 0, width + 5, 300), "t", BRect(2, 2, width + 2, 298), B_FOLLOW_NONE, B_WILL_DRAW);
 	view->SetText(text);
 	return view;
 }
@@ -99,7 +99,7 @@ TEST_F(GuiTest, EditsBreakLinesAsAFreshLayoutDoes)
 		std::unique_ptr<BTextView> fresh(Unattached(150, view->Text()));
 		ASSERT_EQ(LineStarts(*view), LineStarts(*fresh)) << "after step " << step;
 		ASSERT_EQ(view->TextHeight(0, view->CountLines() - 1),
-			fresh->TextHeight(0, fresh->CountLines() - 1));
+		    fresh->TextHeight(0, fresh->CountLines() - 1));
 	}
 }
 
@@ -186,8 +186,8 @@ TEST_F(TextViewTest, StyleRunsFollowTheText)
 TEST_F(GuiTest, ScrollsToTheCaretInsideAScrollView)
 {
 	BWindow* window = new BWindow(BRect(100, 100, 399, 299), "Scroll", B_TITLED_WINDOW, 0);
-	BTextView* text = new BTextView(BRect(0, 0, 200, 150), "text", BRect(2, 2, 198, 148),
-		B_FOLLOW_ALL, B_WILL_DRAW);
+	BTextView* text = new BTextView(
+	    BRect(0, 0, 200, 150), "text", BRect(2, 2, 198, 148), B_FOLLOW_ALL, B_WILL_DRAW);
 	BScrollView* scroll = new BScrollView("scroll", text, B_FOLLOW_ALL, 0, false, true);
 	window->AddChild(scroll);
 	std::string lines;
