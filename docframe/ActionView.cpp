@@ -15,20 +15,17 @@ const rgb_color kLightGrey = { 240, 240, 240, 255 };
 
 } // namespace
 
-ActionView::ActionView(BRect frame, const short& buttons, const orientation& direction,
-	const short& buttonWidth)
-	:
-	BView(frame, "action_view", B_FOLLOW_RIGHT | B_FOLLOW_BOTTOM, B_WILL_DRAW),
-	fButtons(buttons),
-	fOrientation(direction),
-	fButtonWidth(buttonWidth)
+ActionView::ActionView(
+    BRect frame, const short& buttons, const orientation& direction, const short& buttonWidth) :
+    BView(frame, "action_view", B_FOLLOW_RIGHT | B_FOLLOW_BOTTOM, B_WILL_DRAW),
+    fButtons(buttons),
+    fOrientation(direction),
+    fButtonWidth(buttonWidth)
 {
 	SetViewColor(ui_color(B_PANEL_BACKGROUND_COLOR));
 }
 
-ActionView::~ActionView()
-{
-}
+ActionView::~ActionView() { }
 
 void
 ActionView::Draw(BRect)
@@ -48,8 +45,8 @@ ActionView::Draw(BRect)
 }
 
 BButton*
-ActionView::CreateButton(const short& index, const char* name, const char* label,
-	const unsigned long& command)
+ActionView::CreateButton(
+    const short& index, const char* name, const char* label, const unsigned long& command)
 {
 	float x;
 	float y;
@@ -62,7 +59,7 @@ ActionView::CreateButton(const short& index, const char* name, const char* label
 		y = kButtonInset;
 	}
 	BButton* button = new BButton(LibRect(x, y, fButtonWidth, kButtonHeight), name, label,
-		new BMessage(uint32(command)), B_FOLLOW_LEFT | B_FOLLOW_TOP);
+	    new BMessage(uint32(command)), B_FOLLOW_LEFT | B_FOLLOW_TOP);
 	BFont font(be_plain_font);
 	font.SetSize(kButtonFontSize);
 	button->SetFont(&font);

@@ -18,15 +18,15 @@ public:
 	static constexpr float kButtonInset = 10;
 	static constexpr float kButtonPitch = 35;
 
-	ActionView(BRect frame, const short& buttons, const orientation& direction,
-		const short& buttonWidth);
+	ActionView(
+	    BRect frame, const short& buttons, const orientation& direction, const short& buttonWidth);
 	virtual ~ActionView();
 
 	void Draw(BRect updateRect) override;
 
 	/// Adds button index (named name, showing label) that posts command to the window.
-	BButton* CreateButton(const short& index, const char* name, const char* label,
-		const unsigned long& command);
+	BButton* CreateButton(
+	    const short& index, const char* name, const char* label, const unsigned long& command);
 	void SetLabel(const char* name, const char* label);
 	void SetEnabled(const char* name, const bool& enabled);
 	/// Makes the last button the window's default button.
@@ -34,9 +34,21 @@ public:
 	/// The button (child view) at index, or NULL.
 	BView* ButtonAt(const int& index) const;
 
-	short Buttons() const { return fButtons; }
-	orientation Orientation() const { return fOrientation; }
-	short ButtonWidth() const { return fButtonWidth; }
+	short
+	Buttons() const
+	{
+		return fButtons;
+	}
+	orientation
+	Orientation() const
+	{
+		return fOrientation;
+	}
+	short
+	ButtonWidth() const
+	{
+		return fButtonWidth;
+	}
 
 private:
 	BButton* _Button(const char* name) const;

@@ -5,19 +5,18 @@
 #include "ActionView.h"
 
 DialogWindow::DialogWindow(BRect frame, const char* name, const short& buttons,
-	const short& buttonWidth, const orientation& direction)
-	:
-	LibWindow(frame, name, B_TITLED_WINDOW_LOOK, B_NORMAL_WINDOW_FEEL,
-		B_NOT_MINIMIZABLE | B_NOT_ZOOMABLE | B_NOT_CLOSABLE | B_NOT_RESIZABLE),
-	fView(nullptr),
-	fActionView(nullptr)
+    const short& buttonWidth, const orientation& direction) :
+    LibWindow(frame, name, B_TITLED_WINDOW_LOOK, B_NORMAL_WINDOW_FEEL,
+        B_NOT_MINIMIZABLE | B_NOT_ZOOMABLE | B_NOT_CLOSABLE | B_NOT_RESIZABLE),
+    fView(nullptr),
+    fActionView(nullptr)
 {
 	BRect bounds = Bounds();
 	BRect actionFrame;
 	BRect contentFrame = bounds;
 	if (direction == B_VERTICAL) {
-		actionFrame.Set(bounds.right - (buttonWidth + kColumnExtra), bounds.top, bounds.right,
-			bounds.bottom);
+		actionFrame.Set(
+		    bounds.right - (buttonWidth + kColumnExtra), bounds.top, bounds.right, bounds.bottom);
 		contentFrame.right = actionFrame.left - 1;
 	} else {
 		actionFrame.Set(bounds.left, bounds.bottom - kStripHeight, bounds.right, bounds.bottom);
@@ -31,6 +30,4 @@ DialogWindow::DialogWindow(BRect frame, const char* name, const short& buttons,
 	AddChild(fActionView);
 }
 
-DialogWindow::~DialogWindow()
-{
-}
+DialogWindow::~DialogWindow() { }

@@ -19,13 +19,21 @@ public:
 	static constexpr float kStripHeight = 45;
 
 	DialogWindow(BRect frame, const char* name, const short& buttons, const short& buttonWidth,
-		const orientation& direction);
+	    const orientation& direction);
 	virtual ~DialogWindow();
 
 	/// The content view ("view").
-	BView* ContentView() const { return fView; }
+	BView*
+	ContentView() const
+	{
+		return fView;
+	}
 	/// The button strip ("action_view").
-	ActionView* Actions() const { return fActionView; }
+	ActionView*
+	Actions() const
+	{
+		return fActionView;
+	}
 
 protected:
 	BView* fView;

@@ -23,7 +23,10 @@ TrimPartialCharacter(char* text)
 	if (start == 0 || (uint8_t(text[start - 1]) & 0x80) == 0)
 		return;
 	uint8_t lead = uint8_t(text[start - 1]);
-	size_t needed = (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : (lead & 0xF8) == 0xF0 ? 4 : 1;
+	size_t needed = (lead & 0xE0) == 0xC0 ? 2
+	    : (lead & 0xF0) == 0xE0           ? 3
+	    : (lead & 0xF8) == 0xF0           ? 4
+	                                      : 1;
 	if (length - (start - 1) < needed)
 		text[start - 1] = '\0';
 }

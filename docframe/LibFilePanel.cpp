@@ -20,20 +20,18 @@ MessengerFor(BLooper* looper)
 
 } // namespace
 
-LibFilePanel::LibFilePanel(file_panel_mode mode, BMessenger* target, uint32 command,
-	uint32 nodeFlavors, bool multiple)
-	:
-	BFilePanel(mode, target, nullptr, nodeFlavors, multiple, nullptr, nullptr, false, false),
-	fFormatMenu(nullptr)
+LibFilePanel::LibFilePanel(
+    file_panel_mode mode, BMessenger* target, uint32 command, uint32 nodeFlavors, bool multiple) :
+    BFilePanel(mode, target, nullptr, nodeFlavors, multiple, nullptr, nullptr, false, false),
+    fFormatMenu(nullptr)
 {
 	_Init(command);
 }
 
-LibFilePanel::LibFilePanel(file_panel_mode mode, BLooper* target, uint32 command,
-	uint32 nodeFlavors, bool multiple)
-	:
-	BFilePanel(mode, nullptr, nullptr, nodeFlavors, multiple, nullptr, nullptr, false, false),
-	fFormatMenu(nullptr)
+LibFilePanel::LibFilePanel(
+    file_panel_mode mode, BLooper* target, uint32 command, uint32 nodeFlavors, bool multiple) :
+    BFilePanel(mode, nullptr, nullptr, nodeFlavors, multiple, nullptr, nullptr, false, false),
+    fFormatMenu(nullptr)
 {
 	BMessenger messenger = MessengerFor(target);
 	if (messenger.IsValid())

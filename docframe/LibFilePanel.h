@@ -24,10 +24,10 @@ struct lib_panel_state {
 class LibFilePanel : public BFilePanel {
 public:
 	LibFilePanel(file_panel_mode mode, BMessenger* target, uint32 command, uint32 nodeFlavors,
-		bool multiple);
+	    bool multiple);
 	/// Targets the looper (its preferred handler).
-	LibFilePanel(file_panel_mode mode, BLooper* target, uint32 command, uint32 nodeFlavors,
-		bool multiple);
+	LibFilePanel(
+	    file_panel_mode mode, BLooper* target, uint32 command, uint32 nodeFlavors, bool multiple);
 	/// Hides the panel; its window quits with it.
 	~LibFilePanel() override;
 
@@ -46,13 +46,21 @@ public:
 	/// Adds an item to the panel's "Format" menu (made in radio mode on first use).
 	void AddFormatMenuItem(const char* label, bool marked);
 	/// The "Format" menu, or NULL until an item was added.
-	BMenu* FormatMenu() const { return fFormatMenu; }
+	BMenu*
+	FormatMenu() const
+	{
+		return fFormatMenu;
+	}
 
 	/// Adds the marked format's label as "marked", then sends.
 	void SendMessage(const BMessenger* target, BMessage* message) override;
 
 	/// The panel's type filter (add the types the panel lists).
-	LibRefFilter& Filter() { return fFilter; }
+	LibRefFilter&
+	Filter()
+	{
+		return fFilter;
+	}
 
 	static constexpr const char* kFormatMenuName = "Format";
 

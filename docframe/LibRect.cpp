@@ -44,8 +44,8 @@ LibGetBoundingRect(const char* text, BView* view)
 	view->GetFont(&font);
 	font_height height;
 	font.GetHeight(&height);
-	return BRect(0, 0, font.StringWidth(text),
-		std::ceil(height.ascent + height.descent + height.leading));
+	return BRect(
+	    0, 0, font.StringWidth(text), std::ceil(height.ascent + height.descent + height.leading));
 }
 
 BRect

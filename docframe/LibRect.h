@@ -30,8 +30,8 @@ BRect LibGetBoundingRect(const char* text, BView* view);
 
 /// rect (its size kept) placed beside edge of anchor with gap free pixels between,
 /// aligned with anchor's left (above, below) or top (left, right).
-BRect LibLayoutRect(const BRect& anchor, const BRect& rect, const LibRectEdge& edge,
-	const float& gap);
+BRect LibLayoutRect(
+    const BRect& anchor, const BRect& rect, const LibRectEdge& edge, const float& gap);
 
 /// (total - count * width) / (count + 1), in integers: the gap before, between
 /// and after count buttons of that width in total pixels.

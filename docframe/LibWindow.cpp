@@ -9,22 +9,19 @@
 #include "LibRect.h"
 
 LibWindow::LibWindow(BRect frame, const char* name, window_look look, window_feel feel,
-	uint32 flags, uint32 workspaces)
-	:
-	BWindow(frame, name, look, feel, flags, workspaces),
-	fScreenFrame(BScreen(B_MAIN_SCREEN_ID).Frame())
+    uint32 flags, uint32 workspaces) :
+    BWindow(frame, name, look, feel, flags, workspaces),
+    fScreenFrame(BScreen(B_MAIN_SCREEN_ID).Frame())
 {
 }
 
-LibWindow::~LibWindow()
-{
-}
+LibWindow::~LibWindow() { }
 
 void
 LibWindow::MessageReceived(BMessage* message)
 {
 	if (message->what == B_KEY_DOWN && message->GetInt32("key", 0) == kHelpKeyCode
-		&& (message->GetInt32("modifiers", 0) & B_SHIFT_KEY) != 0) {
+	    && (message->GetInt32("modifiers", 0) & B_SHIFT_KEY) != 0) {
 		BView* view = _HelpView();
 		if (view != nullptr)
 			_PostHelpRequest(view);
@@ -41,7 +38,7 @@ LibWindow::ScreenChanged(BRect newFrame, color_space space)
 		if (oldWidth > 0 && oldHeight > 0) {
 			BRect frame = Frame();
 			MoveTo(frame.left / oldWidth * newFrame.Width(),
-				frame.top / oldHeight * newFrame.Height());
+			    frame.top / oldHeight * newFrame.Height());
 		}
 		fScreenFrame = newFrame;
 	}
@@ -87,16 +84,35 @@ LibWindow::SetPosition(const ScreenPosition& position, BWindow* relativeTo)
 
 	BPoint where;
 	switch (position) {
-		case SP_TOP_LEFT: where.Set(left, top); break;
-		case SP_TOP_CENTER: where.Set(centerX, top); break;
-		case SP_TOP_RIGHT: where.Set(right, top); break;
-		case SP_MIDDLE_LEFT: where.Set(left, centerY); break;
-		case SP_CENTER: where.Set(centerX, centerY); break;
-		case SP_MIDDLE_RIGHT: where.Set(right, centerY); break;
-		case SP_BOTTOM_LEFT: where.Set(left, bottom); break;
-		case SP_BOTTOM_CENTER: where.Set(centerX, bottom); break;
-		case SP_BOTTOM_RIGHT: where.Set(right, bottom); break;
-		default: return;
+		case SP_TOP_LEFT:
+			where.Set(left, top);
+			break;
+		case SP_TOP_CENTER:
+			where.Set(centerX, top);
+			break;
+		case SP_TOP_RIGHT:
+			where.Set(right, top);
+			break;
+		case SP_MIDDLE_LEFT:
+			where.Set(left, centerY);
+			break;
+		case SP_CENTER:
+			where.Set(centerX, centerY);
+			break;
+		case SP_MIDDLE_RIGHT:
+			where.Set(right, centerY);
+			break;
+		case SP_BOTTOM_LEFT:
+			where.Set(left, bottom);
+			break;
+		case SP_BOTTOM_CENTER:
+			where.Set(centerX, bottom);
+			break;
+		case SP_BOTTOM_RIGHT:
+			where.Set(right, bottom);
+			break;
+		default:
+			return;
 	}
 	if (relativeTo != nullptr) {
 		// Placed on another window, the window still stays on the screen.

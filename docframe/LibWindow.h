@@ -37,7 +37,7 @@ public:
 	static const int32 kHelpKeyCode = 2;
 
 	LibWindow(BRect frame, const char* name, window_look look, window_feel feel, uint32 flags,
-		uint32 workspaces = B_CURRENT_WORKSPACE);
+	    uint32 workspaces = B_CURRENT_WORKSPACE);
 	virtual ~LibWindow();
 
 	void MessageReceived(BMessage* message) override;
@@ -59,7 +59,11 @@ public:
 	void Pop();
 
 	/// The screen frame the window goes by.
-	BRect ScreenFrame() const { return fScreenFrame; }
+	BRect
+	ScreenFrame() const
+	{
+		return fScreenFrame;
+	}
 
 private:
 	BView* _HelpView();

@@ -197,7 +197,7 @@ MailThroughDesktop(const std::vector<std::string>& args, bool* handled)
 		return B_LAUNCH_FAILED_APP_NOT_FOUND;
 	*handled = true;
 	return vn_desktop_mail(address.c_str(), haveSubject ? subject.c_str() : nullptr,
-		haveBody ? body.c_str() : nullptr);
+	    haveBody ? body.c_str() : nullptr);
 }
 
 // The desktop shell opens (or shows the information of) the entries it is given.
@@ -210,7 +210,7 @@ AskDesktopShell(const BMessage* message)
 	entry_ref ref;
 	for (int32 i = 0; message->FindRef("refs", i, &ref) == B_OK; i++) {
 		status_t status = message->what == kShowInfoCommand ? vn_desktop_show_info(ref)
-															 : vn_desktop_open(BPath(&ref).Path());
+		                                                    : vn_desktop_open(BPath(&ref).Path());
 		if (status != B_OK && result == B_OK)
 			result = status;
 	}
@@ -224,8 +224,8 @@ AskBrowser(const std::vector<std::string>& args)
 	status_t result = B_OK;
 	for (const std::string& arg : args) {
 		status_t status = arg.find(':') != std::string::npos && arg[0] != '/'
-			? vn_desktop_open_url(arg.c_str())
-			: vn_desktop_open(arg.c_str());
+		    ? vn_desktop_open_url(arg.c_str())
+		    : vn_desktop_open(arg.c_str());
 		if (status != B_OK && result == B_OK)
 			result = status;
 	}
@@ -234,7 +234,7 @@ AskBrowser(const std::vector<std::string>& args)
 
 status_t
 LaunchSignature(const char* signature, const BMessage* message,
-	const std::vector<std::string>& args, team_id* team)
+    const std::vector<std::string>& args, team_id* team)
 {
 	if (signature == nullptr || signature[0] == '\0')
 		return B_BAD_VALUE;
@@ -276,27 +276,20 @@ LaunchSignature(const char* signature, const BMessage* message,
 
 const BRoster* be_roster = &sRoster;
 
-app_info::app_info()
-	:
-	thread(-1),
-	team(-1),
-	port(-1),
-	flags(B_SINGLE_LAUNCH)
+app_info::app_info() :
+    thread(-1),
+    team(-1),
+    port(-1),
+    flags(B_SINGLE_LAUNCH)
 {
 	signature[0] = '\0';
 }
 
-app_info::~app_info()
-{
-}
+app_info::~app_info() { }
 
-BRoster::BRoster()
-{
-}
+BRoster::BRoster() { }
 
-BRoster::~BRoster()
-{
-}
+BRoster::~BRoster() { }
 
 bool
 BRoster::IsRunning(const char* signature) const
@@ -383,7 +376,8 @@ BRoster::FindApp(const char* signature, entry_ref* app) const
 			if (entry->d_name[0] == '.')
 				continue;
 			std::string path = folder + "/" + entry->d_name;
-			if (IsProgram(path.c_str()) && SameSignature(SignatureOf(path.c_str()).c_str(), signature)) {
+			if (IsProgram(path.c_str())
+			    && SameSignature(SignatureOf(path.c_str()).c_str(), signature)) {
 				closedir(dir);
 				return get_ref_for_path(path.c_str(), app);
 			}

@@ -77,15 +77,15 @@ public:
 	/// single-launch application, gets the message delivered instead
 	/// (B_ALREADY_RUNNING).
 	status_t Launch(const char* signature, BMessage* initialMessage = nullptr,
-		team_id* appTeam = nullptr) const;
-	status_t Launch(const char* signature, int argc, const char* const* args,
-		team_id* appTeam = nullptr) const;
+	    team_id* appTeam = nullptr) const;
+	status_t Launch(
+	    const char* signature, int argc, const char* const* args, team_id* appTeam = nullptr) const;
 	/// Starts the program ref names (with the message's arguments), or, for a
 	/// document, asks the desktop shell to open it.
 	status_t Launch(const entry_ref* ref, const BMessage* initialMessage = nullptr,
-		team_id* appTeam = nullptr) const;
-	status_t Launch(const entry_ref* ref, int argc, const char* const* args,
-		team_id* appTeam = nullptr) const;
+	    team_id* appTeam = nullptr) const;
+	status_t Launch(
+	    const entry_ref* ref, int argc, const char* const* args, team_id* appTeam = nullptr) const;
 
 private:
 	BRoster(const BRoster&) = delete;

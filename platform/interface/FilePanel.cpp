@@ -39,11 +39,10 @@ ForgetShowing(BFilePanel* panel)
 // instead of quitting the window, which belongs to the panel.
 class PanelWindow : public BWindow {
 public:
-	PanelWindow(BFilePanel* panel, const char* title, bool modal)
-		:
-		BWindow(BRect(0, 0, kDefaultWidth - 1, kDefaultHeight - 1), title, B_TITLED_WINDOW_LOOK,
-			modal ? B_MODAL_APP_WINDOW_FEEL : B_NORMAL_WINDOW_FEEL, B_NOT_ZOOMABLE),
-		fPanel(panel)
+	PanelWindow(BFilePanel* panel, const char* title, bool modal) :
+	    BWindow(BRect(0, 0, kDefaultWidth - 1, kDefaultHeight - 1), title, B_TITLED_WINDOW_LOOK,
+	        modal ? B_MODAL_APP_WINDOW_FEEL : B_NORMAL_WINDOW_FEEL, B_NOT_ZOOMABLE),
+	    fPanel(panel)
 	{
 	}
 
@@ -53,7 +52,8 @@ public:
 			fPanel->vn_WindowGone();
 	}
 
-	bool QuitRequested() override
+	bool
+	QuitRequested() override
 	{
 		if (fPanel != nullptr)
 			fPanel->vn_Cancel();
@@ -61,9 +61,17 @@ public:
 	}
 
 	/// The panel quits its window itself; quitting the application leaves it.
-	bool vn_QuitsWithApplication() const override { return fPanel == nullptr; }
+	bool
+	vn_QuitsWithApplication() const override
+	{
+		return fPanel == nullptr;
+	}
 
-	void PanelGone() { fPanel = nullptr; }
+	void
+	PanelGone()
+	{
+		fPanel = nullptr;
+	}
 
 private:
 	BFilePanel* fPanel;
@@ -90,20 +98,19 @@ FlavorOf(const char* path, uint32 flavors)
 } // namespace
 
 BFilePanel::BFilePanel(file_panel_mode mode, BMessenger* target, const entry_ref* directory,
-	uint32 nodeFlavors, bool allowMultipleSelection, BMessage* message, BRefFilter* filter,
-	bool modal, bool hideWhenDone)
-	:
-	fMode(mode),
-	fTarget(target != nullptr ? *target : BMessenger()),
-	fMessage(message != nullptr ? new BMessage(*message) : nullptr),
-	fFilter(filter),
-	fNodeFlavors(nodeFlavors == 0 ? uint32(B_FILE_NODE) : nodeFlavors),
-	fMultiple(mode == B_OPEN_PANEL && allowMultipleSelection),
-	fModal(modal),
-	fHideWhenDone(hideWhenDone),
-	fWindow(nullptr),
-	fDisplay(nullptr),
-	fSelectionIndex(0)
+    uint32 nodeFlavors, bool allowMultipleSelection, BMessage* message, BRefFilter* filter,
+    bool modal, bool hideWhenDone) :
+    fMode(mode),
+    fTarget(target != nullptr ? *target : BMessenger()),
+    fMessage(message != nullptr ? new BMessage(*message) : nullptr),
+    fFilter(filter),
+    fNodeFlavors(nodeFlavors == 0 ? uint32(B_FILE_NODE) : nodeFlavors),
+    fMultiple(mode == B_OPEN_PANEL && allowMultipleSelection),
+    fModal(modal),
+    fHideWhenDone(hideWhenDone),
+    fWindow(nullptr),
+    fDisplay(nullptr),
+    fSelectionIndex(0)
 {
 	// Without a target the choice goes to the application.
 	if (!fTarget.IsValid() && be_app_messenger.IsValid())
@@ -367,8 +374,8 @@ BFilePanel::vn_Accepts(const char* path)
 	char type[B_MIME_TYPE_LENGTH] = "";
 	if (BNodeInfo::GetTypeForPath(path, type) != B_OK)
 		type[0] = '\0';
-	return fFilter->Filter(&ref, node.InitCheck() == B_OK ? &node : nullptr, &st,
-		type[0] != '\0' ? type : nullptr);
+	return fFilter->Filter(
+	    &ref, node.InitCheck() == B_OK ? &node : nullptr, &st, type[0] != '\0' ? type : nullptr);
 }
 
 bool
@@ -423,10 +430,10 @@ BFilePanel::vn_ChooseSave(const std::string& folder, const std::string& name, st
 	if (fMode != B_SAVE_PANEL)
 		reason = "not a save panel";
 	else if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos
-		|| name.size() >= B_FILE_NAME_LENGTH)
+	    || name.size() >= B_FILE_NAME_LENGTH)
 		reason = "'" + name + "' is not a valid file name";
 	else if (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)
-		|| get_ref_for_path(folder.c_str(), &folderRef) != B_OK)
+	    || get_ref_for_path(folder.c_str(), &folderRef) != B_OK)
 		reason = "'" + folder + "' is not a folder";
 	if (!reason.empty()) {
 		if (why != nullptr)
@@ -485,8 +492,8 @@ BFilePanel::_Done()
 	WasHidden();
 	BMessage cancel(B_CANCEL);
 	uint32 oldWhat = fMessage != nullptr
-		? fMessage->what
-		: uint32(fMode == B_OPEN_PANEL ? B_REFS_RECEIVED : B_SAVE_REQUESTED);
+	    ? fMessage->what
+	    : uint32(fMode == B_OPEN_PANEL ? B_REFS_RECEIVED : B_SAVE_REQUESTED);
 	cancel.AddInt32("old_what", int32(oldWhat));
 	if (fTarget.IsValid())
 		fTarget.SendMessage(&cancel);

@@ -47,9 +47,9 @@ public:
 	/// 0 means files;
 	/// message and filter stay the caller's (the panel copies the message).
 	BFilePanel(file_panel_mode mode = B_OPEN_PANEL, BMessenger* target = nullptr,
-		const entry_ref* directory = nullptr, uint32 nodeFlavors = 0,
-		bool allowMultipleSelection = true, BMessage* message = nullptr,
-		BRefFilter* filter = nullptr, bool modal = false, bool hideWhenDone = true);
+	    const entry_ref* directory = nullptr, uint32 nodeFlavors = 0,
+	    bool allowMultipleSelection = true, BMessage* message = nullptr,
+	    BRefFilter* filter = nullptr, bool modal = false, bool hideWhenDone = true);
 	virtual ~BFilePanel();
 
 	void Show();
@@ -112,7 +112,11 @@ public:
 	bool vn_Accepts(const char* path);
 	/// The names the panel lists now in its folder.
 	std::vector<std::string> vn_ListedNames() const;
-	vn_gui::QtFilePanel* vn_Display() const { return fDisplay; }
+	vn_gui::QtFilePanel*
+	vn_Display() const
+	{
+		return fDisplay;
+	}
 	/// The showing panels, most recently shown last.
 	static std::vector<BFilePanel*> vn_ShowingPanels();
 

@@ -580,9 +580,10 @@ BMenu::GetPreferredSize(float* width, float* height)
 	} else {
 		w = 60;
 		h = 2;
+		// Items lie inside a one-pixel border.
 		for (BMenuItem* item : fItems) {
-			w = std::max(w, item->fFrame.right + 1);
-			h = std::max(h, item->fFrame.bottom + 1);
+			w = std::max(w, item->fFrame.right + 2);
+			h = std::max(h, item->fFrame.bottom + 2);
 		}
 		if (fItems.empty())
 			h = vn_ItemHeight();
@@ -788,6 +789,29 @@ BMenu::vn_Choose(BMenuItem* item)
 	else
 		root->vn_Deliver(item);
 	return true;
+}
+
+bool
+BMenu::vn_TrackPointer(BPoint screenWhere, bool released)
+{
+	// Submenus open over their parents: look at the newest first.
+	for (auto it = sOpenMenus.rbegin(); it != sOpenMenus.rend(); ++it) {
+		BMenu* menu = *it;
+		if (menu->Window() == nullptr)
+			continue;
+		BPoint local = menu->ConvertFromScreen(screenWhere);
+		if (!menu->Bounds().Contains(local))
+			continue;
+		BMenuItem* item = menu->vn_ItemAt(local);
+		if (!released) {
+			if (item != menu->fSelected)
+				menu->vn_Select(item, true);
+		} else if (item != nullptr && item->Submenu() == nullptr && item->IsEnabled()) {
+			vn_Choose(item);
+		}
+		return true;
+	}
+	return false;
 }
 
 BMenu*

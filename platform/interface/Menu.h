@@ -134,6 +134,10 @@ public:
 	/// Chooses item as a click would: closes the session and lets its root
 	/// deliver it. False (nothing done) when the item is disabled.
 	static bool vn_Choose(BMenuItem* item);
+	/// Follows a pointer held down since it opened the session (press, drag,
+	/// release): highlights the item of an open menu under screenWhere, or
+	/// chooses it when released. False when the point is over no open menu.
+	static bool vn_TrackPointer(BPoint screenWhere, bool released);
 	/// The root of the menu tree (following supermenus).
 	BMenu* vn_Root();
 	/// The window that receives the messages of items without a target.

@@ -7,6 +7,7 @@
 #include <InterfaceDefs.h>
 #include <MenuField.h>
 #include <MenuItem.h>
+#include <Message.h>
 #include <Window.h>
 
 namespace {
@@ -193,19 +194,34 @@ BMenuBar::MouseDown(BPoint where)
 	}
 	vn_CloseSession();
 	vn_OpenTitle(item);
+	// Keep hearing the pointer while the button is held: a person may drag
+	// into the menu and release over an item.
+	SetMouseEventMask(B_POINTER_EVENTS);
 }
 
 void
-BMenuBar::MouseUp(BPoint)
+BMenuBar::MouseUp(BPoint where)
 {
+	if (vn_SessionRoot() != this || Bounds().Contains(where))
+		return;
+	// Released outside the bar after dragging: over an item chooses it,
+	// anywhere else closes the menus.
+	if (!vn_TrackPointer(ConvertToScreen(where), true))
+		vn_CloseSession();
 }
 
 void
 BMenuBar::MouseMoved(BPoint where, uint32 transit, const BMessage*)
 {
-	if (transit == B_EXITED_VIEW || transit == B_OUTSIDE_VIEW)
-		return;
 	if (vn_SessionRoot() != this || vn_OpenSubmenu() == nullptr)
+		return;
+	if (!Bounds().Contains(where)) {
+		BMessage* current = Window() != nullptr ? Window()->CurrentMessage() : nullptr;
+		if (current != nullptr && current->GetInt32("buttons", 0) != 0)
+			vn_TrackPointer(ConvertToScreen(where), false);
+		return;
+	}
+	if (transit == B_EXITED_VIEW || transit == B_OUTSIDE_VIEW)
 		return;
 	BMenuItem* item = vn_ItemAt(where);
 	if (item != nullptr && item != vn_Selected() && item->Submenu() != nullptr && item->IsEnabled())

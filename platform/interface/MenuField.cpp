@@ -8,6 +8,7 @@
 #include <Menu.h>
 #include <MenuBar.h>
 #include <MenuItem.h>
+#include <Message.h>
 #include <Window.h>
 
 namespace {
@@ -72,6 +73,27 @@ public:
 		if (!fField->IsEnabled())
 			return;
 		fField->vn_OpenMenu();
+		if (vn_SessionRoot() == this)
+			SetMouseEventMask(B_POINTER_EVENTS);
+	}
+
+	void
+	MouseUp(BPoint where) override
+	{
+		if (vn_SessionRoot() != this || Bounds().Contains(where))
+			return;
+		if (!vn_TrackPointer(ConvertToScreen(where), true))
+			vn_CloseSession();
+	}
+
+	void
+	MouseMoved(BPoint where, uint32, const BMessage*) override
+	{
+		if (vn_SessionRoot() != this || Bounds().Contains(where))
+			return;
+		BMessage* current = Window() != nullptr ? Window()->CurrentMessage() : nullptr;
+		if (current != nullptr && current->GetInt32("buttons", 0) != 0)
+			vn_TrackPointer(ConvertToScreen(where), false);
 	}
 
 	BPoint

@@ -1,13 +1,12 @@
-// BTextView: construction, settings, the text and its styles, undo and the
-// clipboard. Line breaking and drawing live in TextViewLayout.cpp, keys and
-// the pointer in TextViewInput.cpp.
+// BTextView: construction, settings, the text, undo and the clipboard.
+// Styles live in TextViewStyles.cpp, line breaking and drawing in
+// TextViewLayout.cpp, keys and the pointer in TextViewInput.cpp.
 
 #include "TextView.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 
 #include <AppDefs.h>
 #include <Clipboard.h>
@@ -21,8 +20,6 @@ namespace {
 const char* kPlainText = "text/plain";
 // Records kept for undo; older ones are forgotten.
 const size_t kMaxUndoRecords = 100;
-// The palette is rebuilt from the styles in use when it grows this large.
-const size_t kMaxStyles = 60000;
 const float kDefaultTabWidth = 28.0f;
 
 bool

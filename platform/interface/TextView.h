@@ -183,6 +183,9 @@ protected:
 	virtual void DeleteText(int32 fromOffset, int32 toOffset);
 
 private:
+	/// The palette is rebuilt from the styles in use when it grows this large.
+	static constexpr size_t kMaxStyles = 60000;
+
 	struct Style {
 		BFont font;
 		rgb_color color;
@@ -211,12 +214,14 @@ private:
 
 	void _Init(BRect textRect, const BFont* font, const rgb_color* color);
 
-	// Text and styles (TextView.cpp).
+	// Styles (TextViewStyles.cpp).
 	uint16 _StyleIndex(const BFont& font, const rgb_color& color);
 	const Style& _StyleAt(int32 offset) const;
 	void _ApplyStyle(
 	    int32 start, int32 end, const BFont* font, uint32 mode, const rgb_color* color);
 	void _CompactStyles();
+
+	// The text, undo and input rules (TextView.cpp).
 	int32 _CharStart(int32 offset) const;
 	int32 _NextChar(int32 offset) const;
 	int32 _PreviousChar(int32 offset) const;

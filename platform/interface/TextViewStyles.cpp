@@ -10,9 +10,6 @@
 
 namespace {
 
-// The palette is rebuilt from the styles in use when it grows this large.
-const size_t kMaxStyles = 60000;
-
 void
 MergeFont(BFont& target, const BFont& source, uint32 mode)
 {
@@ -298,4 +295,3 @@ BTextView::FreeRunArray(text_run_array* array)
 		array->runs[i].~text_run();
 	free(array);
 }
-

@@ -24,178 +24,199 @@ namespace vn_gui {
 
 namespace {
 
-bool
-IsAncestorOrSelf(const QString& ancestor, const QString& path)
-{
-	if (ancestor == path)
-		return true;
-	QString prefix = ancestor.endsWith('/') ? ancestor : ancestor + '/';
-	return path.startsWith(prefix);
-}
-
-// Lets the panel's filter decide every entry the dialog lists. The folder
-// shown and its ancestors always pass, so the dialog can always show where
-// it is; the filter decides about everything inside.
-class FilterModel : public QSortFilterProxyModel {
-public:
-	explicit FilterModel(BFilePanel* panel)
-		:
-		fPanel(panel)
+	bool
+	IsAncestorOrSelf(const QString& ancestor, const QString& path)
 	{
-	}
-
-	void SetCurrent(const QString& folder)
-	{
-		fCurrent = QDir::cleanPath(folder);
-		invalidateFilter();
-	}
-
-	void Refilter() { invalidateFilter(); }
-
-protected:
-	bool filterAcceptsRow(int row, const QModelIndex& parent) const override
-	{
-		QFileSystemModel* files = qobject_cast<QFileSystemModel*>(sourceModel());
-		if (files == nullptr)
+		if (ancestor == path)
 			return true;
-		QString path = files->filePath(files->index(row, 0, parent));
-		if (path.isEmpty() || IsAncestorOrSelf(path, fCurrent))
-			return true;
-		return fPanel->vn_Accepts(path.toUtf8().constData());
+		QString prefix = ancestor.endsWith('/') ? ancestor : ancestor + '/';
+		return path.startsWith(prefix);
 	}
 
-private:
-	BFilePanel* fPanel;
-	QString fCurrent;
-};
-
-// The widget-based dialog, living inside the panel's window. Its confirm
-// and cancel buttons (and Enter and Escape) end in the panel's own choice
-// path instead of closing the dialog.
-class PanelDialog : public QFileDialog {
-public:
-	PanelDialog(BFilePanel* panel)
-		:
-		QFileDialog(nullptr),
-		fPanel(panel)
-	{
-	}
-
-	void accept() override
-	{
-		if (fPanel->PanelMode() == B_SAVE_PANEL) {
-			QString chosen = selectedFiles().value(0);
-			QFileInfo info(chosen);
-			if (chosen.isEmpty())
-				return;
-			if (info.isDir()) {
-				// A typed folder name opens that folder.
-				Enter(info.absoluteFilePath());
-				return;
-			}
-			ConfirmSave(info.absolutePath().toStdString(), info.fileName().toStdString(), nullptr);
-			return;
+	// Lets the panel's filter decide every entry the dialog lists. The folder
+	// shown and its ancestors always pass, so the dialog can always show where
+	// it is; the filter decides about everything inside.
+	class FilterModel : public QSortFilterProxyModel {
+	public:
+		explicit FilterModel(BFilePanel* panel) :
+		    fPanel(panel)
+		{
 		}
-		std::vector<std::string> paths;
-		for (const QString& file : selectedFiles())
-			paths.push_back(QFileInfo(file).absoluteFilePath().toStdString());
-		if (paths.size() == 1 && QFileInfo(QString::fromStdString(paths[0])).isDir()
-			&& (fPanel->NodeFlavors() & B_DIRECTORY_NODE) == 0) {
-			Enter(QString::fromStdString(paths[0]));
-			return;
+
+		void
+		SetCurrent(const QString& folder)
+		{
+			fCurrent = QDir::cleanPath(folder);
+			invalidateFilter();
 		}
-		Confirm(paths, nullptr);
-	}
 
-	void reject() override { fPanel->vn_Cancel(); }
+		void
+		Refilter()
+		{
+			invalidateFilter();
+		}
 
-	/// The end of every confirmation of an open panel.
-	bool Confirm(const std::vector<std::string>& paths, std::string* why)
-	{
-		std::string reason;
-		bool done = fPanel->vn_Choose(paths, &reason);
-		if (!done)
-			QApplication::beep();
-		if (why != nullptr)
-			*why = reason;
-		return done;
-	}
-
-	/// The end of every confirmation of a save panel.
-	bool ConfirmSave(const std::string& folder, const std::string& name, std::string* why)
-	{
-		std::string reason;
-		bool done = fPanel->vn_ChooseSave(folder, name, &reason);
-		if (!done)
-			QApplication::beep();
-		if (why != nullptr)
-			*why = reason;
-		return done;
-	}
-
-	void Enter(const QString& folder)
-	{
-		fFilter->SetCurrent(folder);
-		setDirectory(folder);
-	}
-
-	FilterModel* fFilter = nullptr;
-
-protected:
-	// Tab and Shift+Tab move between the dialog's own widgets (the window
-	// around it keeps Tab for its views).
-	bool focusNextPrevChild(bool next) override
-	{
-		QWidget* start = QApplication::focusWidget();
-		if (start == nullptr || !isAncestorOf(start))
-			return QFileDialog::focusNextPrevChild(next);
-		QWidget* candidate = start;
-		do {
-			candidate = next ? candidate->nextInFocusChain() : candidate->previousInFocusChain();
-			if (candidate != start && isAncestorOf(candidate) && candidate->isVisibleTo(this)
-				&& candidate->isEnabled() && (candidate->focusPolicy() & Qt::TabFocus) != 0) {
-				candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+	protected:
+		bool
+		filterAcceptsRow(int row, const QModelIndex& parent) const override
+		{
+			QFileSystemModel* files = qobject_cast<QFileSystemModel*>(sourceModel());
+			if (files == nullptr)
 				return true;
-			}
-		} while (candidate != start && candidate != nullptr);
-		return false;
-	}
-
-private:
-	BFilePanel* fPanel;
-};
-
-// Keeps the dialog filling the window below the menu bar.
-class ResizeWatcher : public QObject {
-public:
-	ResizeWatcher(QWidget* dialog)
-		:
-		fDialog(dialog)
-	{
-	}
-
-	void SetTop(int top) { fTop = top; }
-
-	void Place(QWidget* window)
-	{
-		if (fDialog != nullptr)
-			fDialog->setGeometry(0, fTop, window->width(), std::max(0, window->height() - fTop));
-	}
-
-protected:
-	bool eventFilter(QObject* object, QEvent* event) override
-	{
-		if (event->type() == QEvent::Resize) {
-			if (QWidget* window = qobject_cast<QWidget*>(object))
-				Place(window);
+			QString path = files->filePath(files->index(row, 0, parent));
+			if (path.isEmpty() || IsAncestorOrSelf(path, fCurrent))
+				return true;
+			return fPanel->vn_Accepts(path.toUtf8().constData());
 		}
-		return false;
-	}
 
-private:
-	QPointer<QWidget> fDialog;
-	int fTop = 0;
-};
+	private:
+		BFilePanel* fPanel;
+		QString fCurrent;
+	};
+
+	// The widget-based dialog, living inside the panel's window. Its confirm
+	// and cancel buttons (and Enter and Escape) end in the panel's own choice
+	// path instead of closing the dialog.
+	class PanelDialog : public QFileDialog {
+	public:
+		PanelDialog(BFilePanel* panel) :
+		    QFileDialog(nullptr),
+		    fPanel(panel)
+		{
+		}
+
+		void
+		accept() override
+		{
+			if (fPanel->PanelMode() == B_SAVE_PANEL) {
+				QString chosen = selectedFiles().value(0);
+				QFileInfo info(chosen);
+				if (chosen.isEmpty())
+					return;
+				if (info.isDir()) {
+					// A typed folder name opens that folder.
+					Enter(info.absoluteFilePath());
+					return;
+				}
+				ConfirmSave(
+				    info.absolutePath().toStdString(), info.fileName().toStdString(), nullptr);
+				return;
+			}
+			std::vector<std::string> paths;
+			for (const QString& file : selectedFiles())
+				paths.push_back(QFileInfo(file).absoluteFilePath().toStdString());
+			if (paths.size() == 1 && QFileInfo(QString::fromStdString(paths[0])).isDir()
+			    && (fPanel->NodeFlavors() & B_DIRECTORY_NODE) == 0) {
+				Enter(QString::fromStdString(paths[0]));
+				return;
+			}
+			Confirm(paths, nullptr);
+		}
+
+		void
+		reject() override
+		{
+			fPanel->vn_Cancel();
+		}
+
+		/// The end of every confirmation of an open panel.
+		bool
+		Confirm(const std::vector<std::string>& paths, std::string* why)
+		{
+			std::string reason;
+			bool done = fPanel->vn_Choose(paths, &reason);
+			if (!done)
+				QApplication::beep();
+			if (why != nullptr)
+				*why = reason;
+			return done;
+		}
+
+		/// The end of every confirmation of a save panel.
+		bool
+		ConfirmSave(const std::string& folder, const std::string& name, std::string* why)
+		{
+			std::string reason;
+			bool done = fPanel->vn_ChooseSave(folder, name, &reason);
+			if (!done)
+				QApplication::beep();
+			if (why != nullptr)
+				*why = reason;
+			return done;
+		}
+
+		void
+		Enter(const QString& folder)
+		{
+			fFilter->SetCurrent(folder);
+			setDirectory(folder);
+		}
+
+		FilterModel* fFilter = nullptr;
+
+	protected:
+		// Tab and Shift+Tab move between the dialog's own widgets (the window
+		// around it keeps Tab for its views).
+		bool
+		focusNextPrevChild(bool next) override
+		{
+			QWidget* start = QApplication::focusWidget();
+			if (start == nullptr || !isAncestorOf(start))
+				return QFileDialog::focusNextPrevChild(next);
+			QWidget* candidate = start;
+			do {
+				candidate
+				    = next ? candidate->nextInFocusChain() : candidate->previousInFocusChain();
+				if (candidate != start && isAncestorOf(candidate) && candidate->isVisibleTo(this)
+				    && candidate->isEnabled() && (candidate->focusPolicy() & Qt::TabFocus) != 0) {
+					candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+					return true;
+				}
+			} while (candidate != start && candidate != nullptr);
+			return false;
+		}
+
+	private:
+		BFilePanel* fPanel;
+	};
+
+	// Keeps the dialog filling the window below the menu bar.
+	class ResizeWatcher : public QObject {
+	public:
+		ResizeWatcher(QWidget* dialog) :
+		    fDialog(dialog)
+		{
+		}
+
+		void
+		SetTop(int top)
+		{
+			fTop = top;
+		}
+
+		void
+		Place(QWidget* window)
+		{
+			if (fDialog != nullptr)
+				fDialog->setGeometry(
+				    0, fTop, window->width(), std::max(0, window->height() - fTop));
+		}
+
+	protected:
+		bool
+		eventFilter(QObject* object, QEvent* event) override
+		{
+			if (event->type() == QEvent::Resize) {
+				if (QWidget* window = qobject_cast<QWidget*>(object))
+					Place(window);
+			}
+			return false;
+		}
+
+	private:
+		QPointer<QWidget> fDialog;
+		int fTop = 0;
+	};
 
 } // namespace
 
@@ -208,12 +229,14 @@ struct QtFilePanel::Impl {
 	QPointer<QWidget> host;
 };
 
-QtFilePanel::QtFilePanel(BFilePanel* panel, BWindow* window)
-	:
-	fImpl(new Impl)
+QtFilePanel::QtFilePanel(BFilePanel* panel, BWindow* window) :
+    fImpl(new Impl)
 {
 	fImpl->panel = panel;
 	fImpl->window = window;
+	// Without a display there is no dialog; the panel then lists and shows nothing.
+	if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
+		return;
 
 	PanelDialog* dialog = new PanelDialog(panel);
 	dialog->setOption(QFileDialog::DontUseNativeDialog, true);
@@ -251,7 +274,7 @@ QtFilePanel::QtFilePanel(BFilePanel* panel, BWindow* window)
 	dialog->setProxyModel(filter);
 	dialog->fFilter = filter;
 	QObject::connect(dialog, &QFileDialog::directoryEntered, filter,
-		[filter](const QString& folder) { filter->SetCurrent(folder); });
+	    [filter](const QString& folder) { filter->SetCurrent(folder); });
 
 	fImpl->dialog = dialog;
 	fImpl->filter = filter;
@@ -261,6 +284,8 @@ QtFilePanel::QtFilePanel(BFilePanel* panel, BWindow* window)
 
 QtFilePanel::~QtFilePanel()
 {
+	if (fImpl->dialog == nullptr)
+		return;
 	if (fImpl->host != nullptr && fImpl->watcher != nullptr)
 		fImpl->host->removeEventFilter(fImpl->watcher);
 	delete fImpl->dialog.data();
@@ -340,13 +365,15 @@ void
 QtFilePanel::SetMultiple(bool multiple)
 {
 	if (fImpl->dialog != nullptr && fImpl->panel->PanelMode() == B_OPEN_PANEL)
-		fImpl->dialog->setFileMode(multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+		fImpl->dialog->setFileMode(
+		    multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
 }
 
 void
 QtFilePanel::Refresh()
 {
-	if (fImpl->filter != nullptr)
+	// The filter lives and dies with the dialog.
+	if (fImpl->dialog != nullptr)
 		fImpl->filter->Refilter();
 }
 

@@ -13,26 +13,26 @@ namespace vn_gui {
 
 namespace {
 
-std::string sRefusal;
+	std::string sRefusal;
 
-BFilePanel*
-ShowingPanel(int mode)
-{
-	std::vector<BFilePanel*> panels = BFilePanel::vn_ShowingPanels();
-	for (auto it = panels.rbegin(); it != panels.rend(); ++it) {
-		if (mode < 0 || (*it)->PanelMode() == mode)
-			return *it;
+	BFilePanel*
+	ShowingPanel(int mode)
+	{
+		std::vector<BFilePanel*> panels = BFilePanel::vn_ShowingPanels();
+		for (auto it = panels.rbegin(); it != panels.rend(); ++it) {
+			if (mode < 0 || (*it)->PanelMode() == mode)
+				return *it;
+		}
+		return nullptr;
 	}
-	return nullptr;
-}
 
-bool
-Refuse(const std::string& why)
-{
-	sRefusal = why;
-	fprintf(stderr, "file panel hook: %s\n", why.c_str());
-	return false;
-}
+	bool
+	Refuse(const std::string& why)
+	{
+		sRefusal = why;
+		fprintf(stderr, "file panel hook: %s\n", why.c_str());
+		return false;
+	}
 
 } // namespace
 

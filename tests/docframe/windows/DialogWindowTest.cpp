@@ -19,12 +19,12 @@ const uint32 kOk = 'okay';
 // A dialog that records the commands its buttons post.
 class TestDialog : public DialogWindow {
 public:
-	TestDialog(BRect frame, const char* name, short buttons, short width, orientation direction)
-		:
-		DialogWindow(frame, name, buttons, width, direction)
+	TestDialog(BRect frame, const char* name, short buttons, short width, orientation direction) :
+	    DialogWindow(frame, name, buttons, width, direction)
 	{
 	}
-	void MessageReceived(BMessage* message) override
+	void
+	MessageReceived(BMessage* message) override
 	{
 		if (message->what == kCancel || message->what == kApply || message->what == kOk)
 			commands.push_back(message->what);
@@ -37,8 +37,8 @@ TestDialog*
 MakeDialog(orientation direction, const char* title)
 {
 	TestDialog* dialog = new TestDialog(BRect(100, 100, 499, 299), title, 3, 75, direction);
-	BStringView* text = new BStringView(BRect(10, 10, 290, 30), "text",
-		"Choose what the installer does next.");
+	BStringView* text
+	    = new BStringView(BRect(10, 10, 290, 30), "text", "Choose what the installer does next.");
 	dialog->ContentView()->AddChild(text);
 	ActionView* actions = dialog->Actions();
 	actions->CreateButton(0, "cancel", "Cancel", kCancel);
@@ -54,8 +54,9 @@ TEST_F(WindowsTest, VerticalDialogHasAButtonColumnOnTheRight)
 {
 	TestDialog* dialog = MakeDialog(B_VERTICAL, "Vertical");
 	ASSERT_TRUE(dialog->Lock());
-	EXPECT_EQ(dialog->Flags() & (B_NOT_MINIMIZABLE | B_NOT_ZOOMABLE | B_NOT_CLOSABLE | B_NOT_RESIZABLE),
-		uint32(B_NOT_MINIMIZABLE | B_NOT_ZOOMABLE | B_NOT_CLOSABLE | B_NOT_RESIZABLE));
+	EXPECT_EQ(
+	    dialog->Flags() & (B_NOT_MINIMIZABLE | B_NOT_ZOOMABLE | B_NOT_CLOSABLE | B_NOT_RESIZABLE),
+	    uint32(B_NOT_MINIMIZABLE | B_NOT_ZOOMABLE | B_NOT_CLOSABLE | B_NOT_RESIZABLE));
 	EXPECT_EQ(dialog->Type(), B_TITLED_WINDOW);
 	BView* content = dialog->FindView("view");
 	BView* actions = dialog->FindView("action_view");
@@ -91,7 +92,7 @@ TEST_F(WindowsTest, VerticalDialogHasAButtonColumnOnTheRight)
 	ASSERT_TRUE(vn_test::Click(dialog, "apply", BPoint(20, 10)));
 	ASSERT_TRUE(vn_test::TypeKey(dialog, vn_test::KEY_ENTER));
 	ASSERT_TRUE(vn_test::WaitForIdle());
-	EXPECT_EQ(dialog->commands, (std::vector<uint32>{ kApply, kOk }));
+	EXPECT_EQ(dialog->commands, (std::vector<uint32> { kApply, kOk }));
 }
 
 TEST_F(WindowsTest, HorizontalDialogHasAButtonStripAtTheBottom)
@@ -128,5 +129,5 @@ TEST_F(WindowsTest, HorizontalDialogHasAButtonStripAtTheBottom)
 	ASSERT_TRUE(vn_test::Click(dialog, "cancel", BPoint(20, 10)));
 	ASSERT_TRUE(vn_test::Click(dialog, "apply", BPoint(20, 10)));
 	ASSERT_TRUE(vn_test::WaitForIdle());
-	EXPECT_EQ(dialog->commands, (std::vector<uint32>{ kApply }));
+	EXPECT_EQ(dialog->commands, (std::vector<uint32> { kApply }));
 }

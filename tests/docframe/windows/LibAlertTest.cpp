@@ -27,7 +27,7 @@ TEST_F(WindowsTest, AlertFunctionsShowTheirTypeAndText)
 		EXPECT_EQ(alerts[i].type, int32(kCases[i].type)) << i;
 		EXPECT_EQ(alerts[i].title, "");
 		EXPECT_EQ(alerts[i].text, "Application 'Tool (beta)' contains '(' or ')'. 3 left.");
-		EXPECT_EQ(alerts[i].buttons, (std::vector<std::string>{ "OK" }));
+		EXPECT_EQ(alerts[i].buttons, (std::vector<std::string> { "OK" }));
 		EXPECT_EQ(alerts[i].answer, 0);
 	}
 }

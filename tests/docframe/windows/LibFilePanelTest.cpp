@@ -24,17 +24,18 @@ const uint32 kAddFiles = 2004;
 // The window the panel reports to.
 class TargetWindow : public BWindow {
 public:
-	TargetWindow()
-		:
-		BWindow(BRect(20, 20, 219, 119), "Target", B_TITLED_WINDOW, 0)
+	TargetWindow() :
+	    BWindow(BRect(20, 20, 219, 119), "Target", B_TITLED_WINDOW, 0)
 	{
 	}
-	void MessageReceived(BMessage* message) override
+	void
+	MessageReceived(BMessage* message) override
 	{
 		received.push_back(*message);
 		BWindow::MessageReceived(message);
 	}
-	std::vector<BMessage> Received(uint32 what) const
+	std::vector<BMessage>
+	Received(uint32 what) const
 	{
 		std::vector<BMessage> result;
 		for (const BMessage& m : received) {
@@ -48,7 +49,8 @@ public:
 
 class LibFilePanelTest : public WindowsTest {
 protected:
-	void SetUp() override
+	void
+	SetUp() override
 	{
 		WindowsTest::SetUp();
 		fFolder = VarnookTest::TestDir() + "/Projects";
@@ -63,7 +65,8 @@ protected:
 		ASSERT_TRUE(vn_test::WaitForIdle());
 	}
 
-	std::vector<std::string> Listed()
+	std::vector<std::string>
+	Listed()
 	{
 		std::vector<std::string> names;
 		vn_test::WaitUntil([&] { return !vn_test::PanelEntries().empty(); });
@@ -87,7 +90,7 @@ TEST_F(LibFilePanelTest, FilterListingTheProjectTypeShowsOnlyProjects)
 	panel.Filter().AddType("text/x-vnprj");
 	panel.SetPanelDirectory(fProject.c_str());
 	panel.Show();
-	EXPECT_EQ(Listed(), (std::vector<std::string>{ "Tool.vnprj" }));
+	EXPECT_EQ(Listed(), (std::vector<std::string> { "Tool.vnprj" }));
 
 	EXPECT_FALSE(vn_test::ChooseInOpenPanel({ fText }));
 	ASSERT_TRUE(vn_test::ChooseInOpenPanel({ fProject }));
@@ -104,7 +107,7 @@ TEST_F(LibFilePanelTest, FilterListingTheProjectTypeShowsOnlyProjects)
 	panel.Filter().AddType("application/x-vnd.Be-directory");
 	panel.Filter().AllowAllFiles(true);
 	panel.Refresh();
-	EXPECT_EQ(Listed(), (std::vector<std::string>{ "Old", "Readme.txt", "Tool.vnprj" }));
+	EXPECT_EQ(Listed(), (std::vector<std::string> { "Old", "Readme.txt", "Tool.vnprj" }));
 }
 
 TEST_F(LibFilePanelTest, FormatMenuIsARadioMenuWhoseMarkedItemGoesAlong)
@@ -154,7 +157,7 @@ TEST_F(LibFilePanelTest, OpenPanelWithFormatMenuLooksRight)
 	panel.AddFormatMenuItem("Plain Text", false);
 	panel.SetPanelDirectory(fProject.c_str());
 	panel.Show();
-	EXPECT_EQ(Listed(), (std::vector<std::string>{ "Old", "Tool.vnprj" }));
+	EXPECT_EQ(Listed(), (std::vector<std::string> { "Old", "Tool.vnprj" }));
 	ASSERT_TRUE(vn_test::WaitForIdle());
 	Screenshot(panel.Window(), "open-panel-format", true);
 }

@@ -19,12 +19,12 @@ const BRect kScreen(0, 0, 1023, 767);
 // Adds a field to every help request, as a window with more to say does.
 class HelpfulWindow : public LibWindow {
 public:
-	HelpfulWindow(BRect frame, window_look look = B_TITLED_WINDOW_LOOK)
-		:
-		LibWindow(frame, "Helpful", look, B_NORMAL_WINDOW_FEEL, 0)
+	HelpfulWindow(BRect frame, window_look look = B_TITLED_WINDOW_LOOK) :
+	    LibWindow(frame, "Helpful", look, B_NORMAL_WINDOW_FEEL, 0)
 	{
 	}
-	bool InsertHelpRequest(BView* view, BMessage& message) override
+	bool
+	InsertHelpRequest(BView* view, BMessage& message) override
 	{
 		if (!insert)
 			return false;
@@ -83,8 +83,8 @@ TEST_F(WindowsTest, WindowStartsWithTheMainScreenAndCentresOnIt)
 	BRect screen = BScreen().Frame();
 	EXPECT_EQ(window->ScreenFrame(), screen);
 	window->SetPosition(LibWindow::SP_CENTER);
-	EXPECT_EQ(window->Frame().LeftTop(),
-		BPoint((screen.right - 200) / 2, (screen.bottom - 100) / 2));
+	EXPECT_EQ(
+	    window->Frame().LeftTop(), BPoint((screen.right - 200) / 2, (screen.bottom - 100) / 2));
 	window->Quit();
 }
 
@@ -148,7 +148,8 @@ TEST_F(WindowsTest, ShiftF1AsksTheApplicationForHelpAboutTheViewUnderThePointer)
 	EXPECT_TRUE(fApp->Received(LibWindow::kHelpRequest).empty());
 
 	ASSERT_TRUE(vn_test::TypeKey(window, vn_test::KEY_F1, B_SHIFT_KEY));
-	ASSERT_TRUE(vn_test::WaitUntil([&] { return !fApp->Received(LibWindow::kHelpRequest).empty(); }));
+	ASSERT_TRUE(
+	    vn_test::WaitUntil([&] { return !fApp->Received(LibWindow::kHelpRequest).empty(); }));
 	BMessage help = fApp->Received(LibWindow::kHelpRequest)[0];
 	EXPECT_STREQ(help.GetString("window", ""), "Helpful");
 	EXPECT_STREQ(help.FindString("view", 0), "inner");
@@ -162,7 +163,8 @@ TEST_F(WindowsTest, ShiftF1AsksTheApplicationForHelpAboutTheViewUnderThePointer)
 	window->Unlock();
 	ASSERT_TRUE(vn_test::MouseMove(window, "outer", BPoint(150, 120)));
 	ASSERT_TRUE(vn_test::TypeKey(window, vn_test::KEY_F1, B_SHIFT_KEY));
-	ASSERT_TRUE(vn_test::WaitUntil([&] { return fApp->Received(LibWindow::kHelpRequest).size() == 2; }));
+	ASSERT_TRUE(
+	    vn_test::WaitUntil([&] { return fApp->Received(LibWindow::kHelpRequest).size() == 2; }));
 	help = fApp->Received(LibWindow::kHelpRequest)[1];
 	EXPECT_STREQ(help.FindString("view", 0), "outer");
 	EXPECT_EQ(help.FindString("view", 1), nullptr);
@@ -190,13 +192,13 @@ TEST_F(WindowsTest, RectangleHelpers)
 	BRect screen = BScreen().Frame();
 	EXPECT_EQ(LibFitInScreen(BRect(-20, -5, 100, 50)), BRect(screen.left, screen.top, 100, 50));
 	EXPECT_EQ(LibFitInScreen(BRect(10, 10, screen.right + 50, screen.bottom + 1)),
-		BRect(10, 10, screen.right - 5, screen.bottom - 5));
+	    BRect(10, 10, screen.right - 5, screen.bottom - 5));
 	EXPECT_EQ(LibFitInScreen(BRect(10, 10, 100, 100)), BRect(10, 10, 100, 100));
 
 	EXPECT_EQ(LibLayoutRect(BRect(100, 100, 199, 149), BRect(0, 0, 49, 19), LIB_EDGE_RIGHT, 5),
-		BRect(205, 100, 254, 119));
+	    BRect(205, 100, 254, 119));
 	EXPECT_EQ(LibLayoutRect(BRect(100, 100, 199, 149), BRect(0, 0, 49, 19), LIB_EDGE_TOP, 5),
-		BRect(100, 75, 149, 94));
+	    BRect(100, 75, 149, 94));
 
 	BWindow* window = new BWindow(BRect(0, 0, 99, 99), "Fonts", B_TITLED_WINDOW, 0);
 	BView* view = new BView(BRect(0, 0, 99, 99), "text", B_FOLLOW_NONE, 0);

@@ -19,17 +19,18 @@
 
 class RecordingApp : public BApplication {
 public:
-	RecordingApp()
-		:
-		BApplication("application/x-vnd.Varnook-windows-test")
+	RecordingApp() :
+	    BApplication("application/x-vnd.Varnook-windows-test")
 	{
 	}
-	void MessageReceived(BMessage* message) override
+	void
+	MessageReceived(BMessage* message) override
 	{
 		received.push_back(*message);
 		BApplication::MessageReceived(message);
 	}
-	std::vector<BMessage> Received(uint32 what) const
+	std::vector<BMessage>
+	Received(uint32 what) const
 	{
 		std::vector<BMessage> result;
 		for (const BMessage& m : received) {
@@ -43,13 +44,15 @@ public:
 
 class WindowsTest : public testing::Test {
 protected:
-	void SetUp() override
+	void
+	SetUp() override
 	{
 		fApp = new RecordingApp();
 		if (vn_test::RegisteredHooks().clearAlerts)
 			vn_test::RegisteredHooks().clearAlerts();
 	}
-	void TearDown() override
+	void
+	TearDown() override
 	{
 		for (BWindow* w : vn_test::Windows()) {
 			if (w->Lock())
@@ -61,19 +64,21 @@ protected:
 
 	/// Saves the window (or, with panel, the showing file panel) as
 	/// panels-<name>.png.
-	void Screenshot(BWindow* window, const std::string& name, bool panel = false)
+	void
+	Screenshot(BWindow* window, const std::string& name, bool panel = false)
 	{
 		std::vector<std::string> paths { VarnookTest::TestDir() + "/panels-" + name + ".png" };
 		if (const char* dir = getenv("VARNOOK_SCREENSHOT_DIR"))
 			paths.push_back(std::string(dir) + "/panels-" + name + ".png");
 		for (const std::string& path : paths) {
 			bool saved = panel ? vn_test::SavePanelImage(path.c_str())
-							   : vn_test::SaveWindowImage(window, path.c_str());
+			                   : vn_test::SaveWindowImage(window, path.c_str());
 			EXPECT_TRUE(saved) << path;
 		}
 	}
 
-	std::string PixelAt(BWindow* window, BPoint p)
+	std::string
+	PixelAt(BWindow* window, BPoint p)
 	{
 		uint8 r = 0, g = 0, b = 0;
 		if (!vn_test::GetPixel(window, p, &r, &g, &b))

@@ -239,6 +239,25 @@ TEST_F(PlatformMenuTest, ClickingTheBarOpensTheMenuAndClickingAnItemChoosesIt)
 	EXPECT_FALSE(d.edit->vn_IsOpen());
 	EXPECT_EQ(d.window->menusBeginning, d.window->menusEnded);
 
+	// Press on the title, drag into the menu, release over an item.
+	ASSERT_TRUE(vn_test::MouseDown(d.window, "MainMenuBar", fileTitle.LeftTop() + BPoint(5, 5)));
+	ASSERT_TRUE(vn_test::WaitForIdle());
+	ASSERT_TRUE(d.file->vn_IsOpen());
+	BPoint saveAs = d.bar->ConvertFromScreen(
+	    d.file->ConvertToScreen(d.file->ItemAt(1)->Frame().LeftTop() + BPoint(10, 4)));
+	ASSERT_TRUE(vn_test::MouseUp(d.window, "MainMenuBar", fileTitle.LeftTop() + BPoint(5, 5)));
+	ASSERT_TRUE(vn_test::WaitForIdle());
+	// (A click leaves the menu open; the drag below presses again, which closes
+	// and reopens it, moves with the button held and releases over the item.)
+	vn_test::MouseDown(d.window, "MainMenuBar", fileTitle.LeftTop() + BPoint(5, 5));
+	ASSERT_TRUE(vn_test::WaitForIdle());
+	ASSERT_FALSE(d.file->vn_IsOpen());
+	ASSERT_TRUE(vn_test::MouseUp(d.window, "MainMenuBar", fileTitle.LeftTop() + BPoint(5, 5)));
+	ASSERT_TRUE(vn_test::Drag(d.window, "MainMenuBar", fileTitle.LeftTop() + BPoint(5, 5), saveAs));
+	ASSERT_TRUE(vn_test::WaitForIdle());
+	EXPECT_EQ(d.window->Count(kSaveAs), 1);
+	EXPECT_FALSE(d.file->vn_IsOpen());
+
 	// Keyboard: Down, Down, Enter chooses the second enabled item.
 	ASSERT_TRUE(vn_test::Click(d.window, "MainMenuBar", fileTitle.LeftTop() + BPoint(5, 5)));
 	ASSERT_TRUE(vn_test::WaitForIdle());
@@ -249,7 +268,7 @@ TEST_F(PlatformMenuTest, ClickingTheBarOpensTheMenuAndClickingAnItemChoosesIt)
 	ASSERT_TRUE(vn_test::TypeKey(menuWindow, vn_test::KEY_DOWN));
 	ASSERT_TRUE(vn_test::TypeKey(menuWindow, vn_test::KEY_ENTER));
 	ASSERT_TRUE(vn_test::WaitForIdle());
-	EXPECT_EQ(d.window->Count(kSaveAs), 1);
+	EXPECT_EQ(d.window->Count(kSaveAs), 2);
 	EXPECT_TRUE(BMenu::vn_OpenMenus().empty());
 }
 

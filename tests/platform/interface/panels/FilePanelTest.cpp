@@ -24,18 +24,18 @@ const uint32 kSaveCommand = 'PANS';
 // Accepts the listed MIME types (folders only when their type is listed).
 class TypeFilter : public BRefFilter {
 public:
-	explicit TypeFilter(std::vector<std::string> types)
-		:
-		fTypes(std::move(types))
+	explicit TypeFilter(std::vector<std::string> types) :
+	    fTypes(std::move(types))
 	{
 	}
-	bool Filter(const entry_ref* ref, BNode* node, struct stat* st, const char* mimeType) override
+	bool
+	Filter(const entry_ref* ref, BNode* node, struct stat* st, const char* mimeType) override
 	{
 		calls++;
 		if (ref == nullptr || st == nullptr || (node == nullptr && !S_ISLNK(st->st_mode)))
 			badArguments++;
 		return mimeType != nullptr
-			&& std::find(fTypes.begin(), fTypes.end(), mimeType) != fTypes.end();
+		    && std::find(fTypes.begin(), fTypes.end(), mimeType) != fTypes.end();
 	}
 	int calls = 0;
 	int badArguments = 0;
@@ -48,18 +48,24 @@ private:
 class StampingPanel : public BFilePanel {
 public:
 	using BFilePanel::BFilePanel;
-	void SendMessage(const BMessenger* target, BMessage* message) override
+	void
+	SendMessage(const BMessenger* target, BMessage* message) override
 	{
 		message->AddString("stamp", "added");
 		BFilePanel::SendMessage(target, message);
 	}
-	void WasHidden() override { hidden++; }
+	void
+	WasHidden() override
+	{
+		hidden++;
+	}
 	int hidden = 0;
 };
 
 class FilePanelTest : public GuiTest {
 protected:
-	void SetUp() override
+	void
+	SetUp() override
 	{
 		GuiTest::SetUp();
 		fFolder = VarnookTest::TestDir() + "/docs";
@@ -74,21 +80,24 @@ protected:
 		fTarget = BMessenger(fWindow);
 	}
 
-	void SetType(const std::string& path, const char* type)
+	void
+	SetType(const std::string& path, const char* type)
 	{
 		BNode node(path.c_str());
 		BNodeInfo info(&node);
 		ASSERT_EQ(info.SetType(type), B_OK);
 	}
 
-	entry_ref Ref(const std::string& path)
+	entry_ref
+	Ref(const std::string& path)
 	{
 		entry_ref ref;
 		EXPECT_EQ(get_ref_for_path(path.c_str(), &ref), B_OK);
 		return ref;
 	}
 
-	std::vector<BMessage> Received(uint32 what)
+	std::vector<BMessage>
+	Received(uint32 what)
 	{
 		std::vector<BMessage> result;
 		for (const BMessage& m : fWindow->received) {
@@ -98,7 +107,8 @@ protected:
 		return result;
 	}
 
-	std::vector<std::string> ListedWhenRead()
+	std::vector<std::string>
+	ListedWhenRead()
 	{
 		std::vector<std::string> names;
 		vn_test::WaitUntil([&] {
@@ -163,13 +173,13 @@ TEST_F(FilePanelTest, FilterDecidesWhatIsListedAndWhatCanBeChosen)
 	entry_ref folder = Ref(fFolder);
 	TypeFilter filter({ kProjectType });
 	BMessage message(kOpenCommand);
-	BFilePanel panel(B_OPEN_PANEL, &fTarget, &folder, B_FILE_NODE, false, &message, &filter,
-		false, false);
+	BFilePanel panel(
+	    B_OPEN_PANEL, &fTarget, &folder, B_FILE_NODE, false, &message, &filter, false, false);
 	panel.Show();
 
 	// Only the project documents are listed: not the text file, and not the
 	// folder either, since the filter does not list the folder type.
-	EXPECT_EQ(ListedWhenRead(), (std::vector<std::string>{ "Alpha.vnprj", "Beta.vnprj" }));
+	EXPECT_EQ(ListedWhenRead(), (std::vector<std::string> { "Alpha.vnprj", "Beta.vnprj" }));
 	EXPECT_GT(filter.calls, 0);
 	EXPECT_EQ(filter.badArguments, 0);
 
@@ -320,6 +330,9 @@ TEST_F(FilePanelTest, PanelNeitherBlocksQuittingNorOutlivesItsWindow)
 	EXPECT_EQ(panel.Window(), nullptr);
 	EXPECT_FALSE(panel.IsShowing());
 	panel.Show();
+	panel.Refresh();
+	panel.SetPanelDirectory(fFolder.c_str());
+	EXPECT_TRUE(panel.vn_ListedNames().empty());
 	EXPECT_FALSE(vn_test::CancelPanel());
 
 	// A showing panel does not keep the application from quitting.

@@ -28,23 +28,26 @@ const char* kSignature = "application/x-vnd.Varnook-roster-test";
 
 class RosterTest : public testing::Test {
 protected:
-	void SetUp() override
+	void
+	SetUp() override
 	{
 		fApp = new BApplication(kSignature);
 		fLog = VarnookTest::TestDir() + "/launcher.log";
 		// The launcher records its arguments, one request per line.
-		fLauncher = VarnookTest::WriteFile("launcher.sh",
-			"#!/bin/sh\nprintf '%s|%s\\n' \"$1\" \"$2\" >> \"" + fLog + "\"\n");
+		fLauncher = VarnookTest::WriteFile(
+		    "launcher.sh", "#!/bin/sh\nprintf '%s|%s\\n' \"$1\" \"$2\" >> \"" + fLog + "\"\n");
 		chmod(fLauncher.c_str(), 0755);
 		setenv("VARNOOK_DESKTOP_LAUNCHER", fLauncher.c_str(), 1);
 	}
-	void TearDown() override
+	void
+	TearDown() override
 	{
 		unsetenv("VARNOOK_DESKTOP_LAUNCHER");
 		delete fApp;
 	}
 
-	std::string WaitForFile(const std::string& path)
+	std::string
+	WaitForFile(const std::string& path)
 	{
 		for (int i = 0; i < 500; i++) {
 			std::string contents = VarnookTest::ReadFile(path);
@@ -94,8 +97,8 @@ TEST_F(RosterTest, AppInfoDescribesTheRunningProgram)
 	entry_ref app;
 	ASSERT_EQ(be_roster->FindApp(kSignature, &app), B_OK);
 	EXPECT_STREQ(BPath(&app).Path(), executable);
-	EXPECT_EQ(be_roster->FindApp("application/x-vnd.Nobody-Here", &app),
-		B_LAUNCH_FAILED_APP_NOT_FOUND);
+	EXPECT_EQ(
+	    be_roster->FindApp("application/x-vnd.Nobody-Here", &app), B_LAUNCH_FAILED_APP_NOT_FOUND);
 }
 
 TEST_F(RosterTest, DesktopShellAndBrowserGoThroughTheDesktopLauncher)
@@ -126,11 +129,12 @@ TEST_F(RosterTest, DesktopShellAndBrowserGoThroughTheDesktopLauncher)
 
 	std::string log = VarnookTest::ReadFile(fLog);
 	EXPECT_EQ(log,
-		"open|" + document + "\n" + "open|https://example.org/a b\n"
-			+ "mail|mailto:someone@example.org?subject=Hello%20there\n" + "open|" + document + "\n");
+	    "open|" + document + "\n" + "open|https://example.org/a b\n"
+	        + "mail|mailto:someone@example.org?subject=Hello%20there\n" + "open|" + document
+	        + "\n");
 
 	EXPECT_EQ(be_roster->Launch("application/x-vnd.Nobody-Here", (BMessage*)nullptr),
-		B_LAUNCH_FAILED_APP_NOT_FOUND);
+	    B_LAUNCH_FAILED_APP_NOT_FOUND);
 	entry_ref missing;
 	ASSERT_EQ(get_ref_for_path((VarnookTest::TestDir() + "/gone").c_str(), &missing), B_OK);
 	EXPECT_EQ(be_roster->Launch(&missing), B_ENTRY_NOT_FOUND);
@@ -140,8 +144,8 @@ TEST_F(RosterTest, ProgramsStartWithAnArgumentVector)
 {
 	std::string out = VarnookTest::TestDir() + "/args.txt";
 	std::string program = VarnookTest::WriteFile("bin/tool",
-		"#!/bin/sh\nfor a in \"$@\"; do printf '[%s]' \"$a\"; done > \"" + out
-			+ ".part\"\necho >> \"" + out + ".part\"\nmv \"" + out + ".part\" \"" + out + "\"\n");
+	    "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]' \"$a\"; done > \"" + out
+	        + ".part\"\necho >> \"" + out + ".part\"\nmv \"" + out + ".part\" \"" + out + "\"\n");
 	chmod(program.c_str(), 0755);
 	entry_ref ref;
 	ASSERT_EQ(get_ref_for_path(program.c_str(), &ref), B_OK);

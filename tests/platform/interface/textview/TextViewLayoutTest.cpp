@@ -2,6 +2,8 @@
 #include <memory>
 #include <random>
 
+#include <Clipboard.h>
+#include <TypeConstants.h>
 #include <ScrollBar.h>
 #include <ScrollView.h>
 
@@ -222,4 +224,45 @@ TEST_F(GuiTest, ScrollsToTheCaretInsideAScrollView)
 	ASSERT_TRUE(window->Lock());
 	EXPECT_EQ(text->Bounds().top, 0);
 	window->Unlock();
+}
+
+TEST_F(GuiTest, OneLineFieldScrollsSidewaysToTheCaret)
+{
+	// An edit field's shape: one line, no wrap, a text rectangle that starts
+	// above the view's top.
+	BWindow* window = new BWindow(BRect(100, 100, 299, 159), "Field", B_TITLED_WINDOW, 0);
+	BTextView* field = new BTextView(BRect(10, 10, 110, 26), "field", BRect(1, -2, 98, 12),
+		B_FOLLOW_NONE, B_WILL_DRAW | B_NAVIGABLE);
+	field->SetWordWrap(false);
+	window->AddChild(field);
+	ShowAndWait(window);
+	ASSERT_TRUE(TypeText(window, "a rather long text that cannot fit", "field"));
+	ASSERT_TRUE(WaitForIdle());
+	ASSERT_TRUE(window->Lock());
+	EXPECT_EQ(field->CountLines(), 1);
+	BRect bounds = field->Bounds();
+	BPoint caret = field->PointAt(field->TextLength());
+	EXPECT_GT(bounds.left, 0);
+	EXPECT_GE(caret.x, bounds.left);
+	EXPECT_LE(caret.x, bounds.right);
+	// Vertically nothing moves: the line stays where the owner put it.
+	EXPECT_EQ(bounds.top, 0);
+	window->Unlock();
+	ASSERT_TRUE(TypeKey(window, KEY_HOME));
+	ASSERT_TRUE(WaitForIdle());
+	ASSERT_TRUE(window->Lock());
+	EXPECT_EQ(field->Bounds().left, 0);
+
+	// A hidden (password) text shows bullets and never leaves the view.
+	field->HideTyping(true);
+	field->SelectAll();
+	field->Copy(be_clipboard);
+	window->Unlock();
+	ASSERT_TRUE(be_clipboard->Lock());
+	const void* data = nullptr;
+	ssize_t size = 0;
+	bool copied = be_clipboard->Data()->FindData("text/plain", B_MIME_TYPE, &data, &size) == B_OK
+		&& std::string(static_cast<const char*>(data), size).find("rather") != std::string::npos;
+	be_clipboard->Unlock();
+	EXPECT_FALSE(copied);
 }
