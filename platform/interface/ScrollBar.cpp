@@ -76,6 +76,7 @@ BScrollBar::BScrollBar(
                                 : (B_FOLLOW_LEFT_RIGHT | B_FOLLOW_BOTTOM),
         B_WILL_DRAW | B_FRAME_EVENTS),
     fTarget(nullptr),
+    fRepeat(nullptr),
     fOrientation(direction),
     fValue(0),
     fMin(std::min(min, max)),
