@@ -1057,6 +1057,12 @@ BMessage::vn_SetDropped(BPoint dropPoint, BPoint offset)
 	delivery.wasDropped = true;
 	delivery.dropPoint = dropPoint;
 	delivery.dropOffset = offset;
+	// Receivers also read the drop from the message's own fields; fields of
+	// those names the sender added (of any type or count) give way.
+	(void)RemoveName("_drop_point_");
+	(void)RemoveName("_drop_offset_");
+	(void)AddPoint("_drop_point_", dropPoint);
+	(void)AddPoint("_drop_offset_", offset);
 }
 
 bool

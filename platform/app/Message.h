@@ -284,7 +284,8 @@ public:
 	status_t SendReply(BMessage* reply, BMessage* replyToReply, bigtime_t sendTimeout = B_INFINITE_TIMEOUT,
 		bigtime_t replyTimeout = B_INFINITE_TIMEOUT);
 
-	/// Marks the message as dropped at a point (for the GUI kit's drag and drop).
+	/// Marks the message as dropped at a point (for the GUI kit's drag and drop)
+	/// and sets its fields "_drop_point_" (screen) and "_drop_offset_".
 	void vn_SetDropped(BPoint dropPoint, BPoint offset = BPoint());
 
 	/// The delivery record (made on first use; for the kit's loopers).

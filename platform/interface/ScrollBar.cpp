@@ -56,7 +56,8 @@ struct BScrollBar::ArrowRepeat {
 		fWake.notify_all();
 		fThread.join();
 	}
-	void TickHandled()
+	void
+	TickHandled()
 	{
 		std::lock_guard<std::mutex> guard(fLock);
 		fPending = false;

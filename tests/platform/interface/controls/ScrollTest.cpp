@@ -163,8 +163,8 @@ TEST_F(ControlsTest, AHeldArrowRepeatsUntilReleased)
 {
 	MessageWindow* window = NewWindow(200, 200);
 	ContentView* target = new ContentView(BRect(10, 10, 109, 109), "content");
-	BScrollView* scroll = new BScrollView("scroll", target, B_FOLLOW_LEFT | B_FOLLOW_TOP, 0, false,
-		true);
+	BScrollView* scroll
+	    = new BScrollView("scroll", target, B_FOLLOW_LEFT | B_FOLLOW_TOP, 0, false, true);
 	fPanel->AddChild(scroll);
 	BScrollBar* bar = scroll->ScrollBar(B_VERTICAL);
 	bar->SetRange(0, 1000);
