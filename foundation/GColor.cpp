@@ -20,6 +20,13 @@ Scaled(unsigned char component, double value)
 
 } // namespace
 
+// Constant-initialised, so usable from other files' static initialisers.
+const rgb_color grey_color = { 216, 216, 216, 255 };
+const rgb_color dark_grey_color = { 128, 128, 128, 255 };
+const rgb_color light_grey_color = { 240, 240, 240, 255 };
+const rgb_color black_color = { 0, 0, 0, 255 };
+const rgb_color white_color = { 255, 255, 255, 255 };
+
 GColor::GColor() :
     red(255),
     green(255),

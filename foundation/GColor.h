@@ -53,3 +53,14 @@ public:
 rgb_color lib_nearest_system_color(const rgb_color& color);
 rgb_color lib_nearest_system_color(
     unsigned char r, unsigned char g, unsigned char b, unsigned char a);
+
+// Named colours (opaque), for code that draws in the classic look.
+
+/// The panel grey (216, 216, 216).
+extern const rgb_color grey_color;
+/// (128, 128, 128).
+extern const rgb_color dark_grey_color;
+/// (240, 240, 240).
+extern const rgb_color light_grey_color;
+extern const rgb_color black_color;
+extern const rgb_color white_color;

@@ -48,7 +48,7 @@ BListItem::SetHeight(float height)
 		return;
 	fHeight = height;
 	// The rows below a shown row move with it.
-	if (fOwner != nullptr)
+	if (fOwner != nullptr && BListView::vn_IsLive(fOwner))
 		fOwner->_ItemHeightChanged(this);
 }
 
@@ -83,11 +83,11 @@ BListItem::SetOutlineLevel(uint32 level)
 bool
 BListItem::HasSubitems() const
 {
-	return fOwner != nullptr && fOwner->vn_ItemHasSubitems(this);
+	return fOwner != nullptr && BListView::vn_IsLive(fOwner) && fOwner->vn_ItemHasSubitems(this);
 }
 
 bool
 BListItem::IsItemVisible() const
 {
-	return fOwner != nullptr && fOwner->IndexOf(this) >= 0;
+	return fOwner != nullptr && BListView::vn_IsLive(fOwner) && fOwner->IndexOf(this) >= 0;
 }

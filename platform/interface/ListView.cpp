@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
+#include <unordered_set>
 
 #include <ListItem.h>
 #include <Message.h>
@@ -17,6 +19,17 @@ const uint32 kFixScrollBars = '_LFS';
 
 /// How far the pointer moves from the press before it counts as a drag.
 const float kDragDistance = 4.0f;
+
+/// The lists that exist, so that a row can tell whether its owner is
+/// still there (a list does not clear its rows when it goes: they may have
+/// been deleted before it, as a subclass's destructor commonly does).
+std::mutex sLiveLock;
+std::unordered_set<const BListView*>&
+live_lists()
+{
+	static std::unordered_set<const BListView*> lists;
+	return lists;
+}
 
 } // namespace
 
@@ -43,13 +56,15 @@ BListView::BListView(BRect frame, const char* name, list_view_type type, uint32 
 {
 	SetViewColor(ui_color(B_DOCUMENT_BACKGROUND_COLOR));
 	SetLowColor(ui_color(B_DOCUMENT_BACKGROUND_COLOR));
+	std::lock_guard<std::mutex> guard(sLiveLock);
+	live_lists().insert(this);
 }
 
 BListView::~BListView()
 {
-	for (BListItem* item : fList) {
-		if (item->fOwner == this)
-			item->fOwner = nullptr;
+	{
+		std::lock_guard<std::mutex> guard(sLiveLock);
+		live_lists().erase(this);
 	}
 	delete fSelectMessage;
 }
@@ -313,7 +328,7 @@ bool
 BListView::AddItem(BListItem* item, int32 index)
 {
 	_Sync();
-	if (item == nullptr || item->fOwner != nullptr || index < 0 || index > CountItems())
+	if (item == nullptr || vn_InAList(item) || index < 0 || index > CountItems())
 		return false;
 	vn_UpdateItem(item);
 	vn_Adopt(item);
@@ -378,7 +393,7 @@ bool
 BListView::ReplaceItem(int32 index, BListItem* item)
 {
 	_Sync();
-	if (item == nullptr || item->fOwner != nullptr || index < 0 || index >= CountItems())
+	if (item == nullptr || vn_InAList(item) || index < 0 || index >= CountItems())
 		return false;
 	BListItem* old = fList[index];
 	bool wasSelected = old->IsSelected();
@@ -908,6 +923,25 @@ BListView::vn_Caret() const
 	if (fCaret >= 0 && fCaret < CountItems() && fList[fCaret]->IsSelected())
 		return fCaret;
 	return fFirstSelected;
+}
+
+bool
+BListView::vn_Owns(const BListItem* item) const
+{
+	return IndexOf(item) >= 0;
+}
+
+bool
+BListView::vn_InAList(const BListItem* item)
+{
+	return item->fOwner != nullptr && vn_IsLive(item->fOwner) && item->fOwner->vn_Owns(item);
+}
+
+bool
+BListView::vn_IsLive(const BListView* list)
+{
+	std::lock_guard<std::mutex> guard(sLiveLock);
+	return live_lists().count(list) != 0;
 }
 
 // #pragma mark - Private

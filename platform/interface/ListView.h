@@ -29,7 +29,7 @@ public:
 	BListView(BRect frame, const char* name, list_view_type type = B_SINGLE_SELECTION_LIST,
 		uint32 resizingMode = B_FOLLOW_LEFT | B_FOLLOW_TOP,
 		uint32 flags = B_WILL_DRAW | B_FRAME_EVENTS | B_NAVIGABLE);
-	/// Does not delete the rows.
+	/// Does not delete the rows, nor touch them (they may be gone already).
 	virtual ~BListView();
 
 	// Hooks.
@@ -142,6 +142,12 @@ protected:
 	void vn_Release(BListItem* item);
 	/// The index of the row the keyboard moves from (-1 with no selection).
 	int32 vn_Caret() const;
+	/// Whether the list holds item (shown or not).
+	virtual bool vn_Owns(const BListItem* item) const;
+	/// Whether item is held by a list that still exists.
+	static bool vn_InAList(const BListItem* item);
+	/// Whether list is a list that still exists (rows may outlive their list).
+	static bool vn_IsLive(const BListView* list);
 
 private:
 	friend class BListItem;

@@ -24,10 +24,6 @@ BOutlineListView::BOutlineListView(BRect frame, const char* name, list_view_type
 
 BOutlineListView::~BOutlineListView()
 {
-	for (BListItem* item : fFullList) {
-		if (item->fOwner == this)
-			item->fOwner = nullptr;
-	}
 }
 
 void
@@ -84,7 +80,7 @@ BOutlineListView::KeyDown(const char* bytes, int32 numBytes)
 bool
 BOutlineListView::AddUnder(BListItem* item, BListItem* superitem)
 {
-	if (item == nullptr || item->fOwner != nullptr)
+	if (item == nullptr || vn_InAList(item))
 		return false;
 	int32 super = FullListIndexOf(superitem);
 	if (super < 0)
@@ -102,7 +98,7 @@ BOutlineListView::AddItem(BListItem* item)
 bool
 BOutlineListView::AddItem(BListItem* item, int32 fullListIndex)
 {
-	if (item == nullptr || item->fOwner != nullptr || fullListIndex < 0
+	if (item == nullptr || vn_InAList(item) || fullListIndex < 0
 		|| fullListIndex > FullListCountItems())
 		return false;
 	return _Insert(item, fullListIndex);
@@ -527,6 +523,12 @@ BOutlineListView::vn_ItemHasSubitems(const BListItem* item) const
 	int32 index = FullListIndexOf(item);
 	return index >= 0 && index + 1 < FullListCountItems()
 		&& fFullList[index + 1]->OutlineLevel() > item->OutlineLevel();
+}
+
+bool
+BOutlineListView::vn_Owns(const BListItem* item) const
+{
+	return FullListIndexOf(item) >= 0;
 }
 
 void

@@ -19,7 +19,7 @@ public:
 		list_view_type type = B_SINGLE_SELECTION_LIST,
 		uint32 resizingMode = B_FOLLOW_LEFT | B_FOLLOW_TOP,
 		uint32 flags = B_WILL_DRAW | B_FRAME_EVENTS | B_NAVIGABLE);
-	/// Does not delete the rows.
+	/// Does not delete the rows, nor touch them.
 	virtual ~BOutlineListView();
 
 	void MouseDown(BPoint where) override;
@@ -83,6 +83,7 @@ protected:
 	void vn_RebuildRows() override;
 	bool vn_ItemHasSubitems(const BListItem* item) const override;
 	void vn_UpdateAllItems() override;
+	bool vn_Owns(const BListItem* item) const override;
 
 private:
 	bool _Insert(BListItem* item, int32 fullIndex);

@@ -108,12 +108,22 @@ bool ResizeWindow(BWindow* window, float width, float height);
 bool SaveWindowImage(BWindow* window, const char* path, bool atDeviceScale = false);
 /// The colour of one pixel of the window's backing store (window coordinates, scale 1).
 bool GetPixel(BWindow* window, BPoint point, uint8* red, uint8* green, uint8* blue);
+/// The colour of one pixel as the display shows the window: the backing
+/// store and what is drawn over it (a tracking outline); false before the
+/// window has been shown.
+bool GetShownPixel(BWindow* window, BPoint point, uint8* red, uint8* green, uint8* blue);
 
 // Drag and drop from other programs.
 
 /// Drops files (absolute paths) on a view, as a file manager does.
 bool DropFiles(
     BWindow* window, const char* viewName, BPoint point, const std::vector<std::string>& paths);
+/// Moves files (absolute paths) dragged from a file manager over a view: the
+/// first call brings the drag into the window, later ones move it. DropFiles
+/// then drops them; HoverLeave takes the drag out of the window again.
+bool HoverFiles(
+    BWindow* window, const char* viewName, BPoint point, const std::vector<std::string>& paths);
+bool HoverLeave(BWindow* window);
 
 // Extension points for the kits above: alerts, menus and file panels
 // register here; tests use the functions below. Each registered function

@@ -37,6 +37,14 @@ enum {
 	B_FILTER_BITMAP_BILINEAR = 0x00000100,
 };
 
+/// How BeginRectTracking moves its outline with the pointer.
+enum {
+	/// The whole rectangle moves with the pointer.
+	B_TRACK_WHOLE_RECT = 0,
+	/// The top left corner stays; the bottom right corner follows the pointer.
+	B_TRACK_RECT_CORNER = 1,
+};
+
 class BView : public BHandler {
 public:
 	BView(BRect frame, const char* name, uint32 resizingMode, uint32 flags);
@@ -175,8 +183,10 @@ public:
 	void DragMessage(BMessage* message, BBitmap* image, BPoint offset, BHandler* replyTo = nullptr);
 	void DragMessage(BMessage* message, BBitmap* image, drawing_mode mode, BPoint offset,
 	    BHandler* replyTo = nullptr);
-	/// Draws a dotted rectangle that follows the pointer (window coordinates are screen-based).
-	void BeginRectTracking(BRect startRect, uint32 style = 0);
+	/// Shows an outline of startRect (view coordinates) over the window that
+	/// follows the pointer as how says, until EndRectTracking(). The outline
+	/// is drawn over the window's contents and never changes the views' pixels.
+	void BeginRectTracking(BRect startRect, uint32 how = B_TRACK_WHOLE_RECT);
 	void EndRectTracking();
 	void SetViewCursor(const BCursor* cursor, bool sync = true);
 	/// The scroll bar registered for this view in that orientation, or NULL.

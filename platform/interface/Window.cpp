@@ -1277,6 +1277,10 @@ BWindow::_HandleMouse(BMessage* message)
 	fLastButtons = message->what == B_MOUSE_UP ? 0 : buttons;
 	fLastModifiers = uint32(message->GetInt32("modifiers", int32(fLastModifiers)));
 	const BMessage* drag = vn_gui::CurrentDragMessage();
+	// A drag from another program brings its would-be drop along.
+	BMessage displayDrag;
+	if (drag == nullptr && message->FindMessage("vn:drag_message", &displayDrag) == B_OK)
+		drag = &displayDrag;
 
 	switch (message->what) {
 		case B_MOUSE_DOWN: {

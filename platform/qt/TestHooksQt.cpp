@@ -2,6 +2,8 @@
 // (WindowWidget), so that it reaches the views exactly as real input does.
 
 #include <QEvent>
+#include <QImage>
+#include <QPixmap>
 #include <QMimeData>
 #include <QUrl>
 
@@ -357,6 +359,39 @@ GetPixel(BWindow* window, BPoint point, uint8* red, uint8* green, uint8* blue)
 	return found;
 }
 
+namespace {
+
+	// A file manager's drag data for paths.
+	void
+	FileUrls(QMimeData* data, const std::vector<std::string>& paths)
+	{
+		QList<QUrl> urls;
+		for (const std::string& path : paths)
+			urls << QUrl::fromLocalFile(QString::fromStdString(path));
+		data->setUrls(urls);
+	}
+
+} // namespace
+
+bool
+GetShownPixel(BWindow* window, BPoint point, uint8* red, uint8* green, uint8* blue)
+{
+	vn_gui::WindowWidget* widget = WidgetOf(window);
+	if (widget == nullptr || red == nullptr || green == nullptr || blue == nullptr)
+		return false;
+	QRect pixel(int(point.x), int(point.y), 1, 1);
+	if (!widget->rect().contains(pixel))
+		return false;
+	QImage image = widget->grab(pixel).toImage();
+	if (image.isNull())
+		return false;
+	QColor color = image.pixelColor(0, 0);
+	*red = uint8(color.red());
+	*green = uint8(color.green());
+	*blue = uint8(color.blue());
+	return true;
+}
+
 bool
 DropFiles(
     BWindow* window, const char* viewName, BPoint point, const std::vector<std::string>& paths)
@@ -366,11 +401,32 @@ DropFiles(
 	if (widget == nullptr || !WindowPoint(window, viewName, point, &where))
 		return false;
 	QMimeData data;
-	QList<QUrl> urls;
-	for (const std::string& path : paths)
-		urls << QUrl::fromLocalFile(QString::fromStdString(path));
-	data.setUrls(urls);
+	FileUrls(&data, paths);
 	widget->SendDrop(where, &data);
+	return true;
+}
+
+bool
+HoverFiles(
+    BWindow* window, const char* viewName, BPoint point, const std::vector<std::string>& paths)
+{
+	vn_gui::WindowWidget* widget = WidgetOf(window);
+	QPointF where;
+	if (widget == nullptr || !WindowPoint(window, viewName, point, &where))
+		return false;
+	QMimeData data;
+	FileUrls(&data, paths);
+	widget->SendDragMove(where, &data);
+	return true;
+}
+
+bool
+HoverLeave(BWindow* window)
+{
+	vn_gui::WindowWidget* widget = WidgetOf(window);
+	if (widget == nullptr)
+		return false;
+	widget->SendDragLeave();
 	return true;
 }
 

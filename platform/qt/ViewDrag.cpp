@@ -10,6 +10,8 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <cmath>
+
 #include <Bitmap.h>
 #include <Entry.h>
 #include <GuiPrivate.h>
@@ -104,13 +106,34 @@ BView::DragMessage(BMessage* message, BBitmap* image, drawing_mode, BPoint offse
 }
 
 void
-BView::BeginRectTracking(BRect, uint32)
+BView::BeginRectTracking(BRect startRect, uint32 how)
 {
-	// The display draws no tracking outline; the tracking view gets the
-	// pointer messages as usual.
+	if (fWindow == nullptr || fWindow->vn_Port() == nullptr)
+		return;
+	vn_gui::WindowWidget* widget = fWindow->vn_Port()->Widget();
+	if (widget == nullptr)
+		return;
+	BRect r = fWindow->ConvertFromScreen(ConvertToScreen(startRect));
+	QRect rect(int(std::floor(r.left)), int(std::floor(r.top)), int(r.Width()) + 1,
+	    int(r.Height()) + 1);
+	QPointer<vn_gui::WindowWidget> guard(widget);
+	QMetaObject::invokeMethod(widget, [guard, rect, how] {
+		if (!guard.isNull())
+			guard->BeginRectTracking(rect, how);
+	});
 }
 
 void
 BView::EndRectTracking()
 {
+	if (fWindow == nullptr || fWindow->vn_Port() == nullptr)
+		return;
+	vn_gui::WindowWidget* widget = fWindow->vn_Port()->Widget();
+	if (widget == nullptr)
+		return;
+	QPointer<vn_gui::WindowWidget> guard(widget);
+	QMetaObject::invokeMethod(widget, [guard] {
+		if (!guard.isNull())
+			guard->EndRectTracking();
+	});
 }

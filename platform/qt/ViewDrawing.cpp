@@ -541,7 +541,15 @@ BView::DrawString(const char* string, int32 length, BPoint point, escapement_del
 	while (n < length && string[n] != '\0')
 		n++;
 	std::string text(string, n);
-	fState->penLocation = BPoint(point.x + fState->font.StringWidth(text.c_str()), point.y);
+	// The pen moves along the baseline, which a rotated font turns
+	// counter-clockwise around the starting point.
+	float advance = fState->font.StringWidth(text.c_str());
+	float rotation = fState->font.Rotation();
+	double radians = double(rotation) * M_PI / 180.0;
+	fState->penLocation = rotation == 0
+	    ? BPoint(point.x + advance, point.y)
+	    : BPoint(point.x + float(advance * std::cos(radians)),
+	          point.y - float(advance * std::sin(radians)));
 	VN_RECORD([text, point](BView* v) { v->DrawString(text.c_str(), point); });
 	VN_PAINTER();
 	QColor color;
@@ -565,7 +573,16 @@ BView::DrawString(const char* string, int32 length, BPoint point, escapement_del
 	painter->setFont(vn_gui::QtFontFor(fState->font));
 	painter->setPen(color);
 	// The baseline lies under the pixel row y: the letters stand on that row.
-	painter->drawText(QPointF(point.x, point.y + 1), QString::fromUtf8(text.c_str()));
+	if (rotation == 0)
+		painter->drawText(QPointF(point.x, point.y + 1), QString::fromUtf8(text.c_str()));
+	else {
+		// Screen y grows downward, so counter-clockwise is a negative angle.
+		painter->save();
+		painter->translate(point.x, point.y);
+		painter->rotate(-rotation);
+		painter->drawText(QPointF(0, 1), QString::fromUtf8(text.c_str()));
+		painter->restore();
+	}
 	painter->setPen(Qt::NoPen);
 	painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
 }

@@ -11,6 +11,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPen>
 #include <QScreen>
 #include <QStyleHints>
 #include <QTimer>
@@ -23,6 +24,7 @@
 #include <InterfaceDefs.h>
 #include <Message.h>
 #include <OS.h>
+#include <View.h>
 #include <Window.h>
 
 #include "WindowPort.h"
@@ -169,7 +171,9 @@ WindowWidget::WindowWidget(WindowPort* port, BWindow* window) :
     fLastClickTime(0),
     fLastClickButtons(0),
     fClicks(0),
-    fScreenConnected(false)
+    fScreenConnected(false),
+    fTracking(false),
+    fTrackHow(0)
 {
 	setAttribute(Qt::WA_OpaquePaintEvent);
 	setAttribute(Qt::WA_NoSystemBackground);
@@ -230,6 +234,53 @@ WindowWidget::paintEvent(QPaintEvent*)
 	QPainter painter(this);
 	painter.drawImage(QPointF(0, 0), fPort->vn_Image());
 	fWindow->Unlock();
+	if (fTracking) {
+		// Inverted, so that it shows on any colour; only on the display,
+		// the backing store keeps the views' pixels.
+		painter.setCompositionMode(QPainter::RasterOp_NotDestination);
+		painter.setPen(QPen(Qt::black, 0));
+		painter.setBrush(Qt::NoBrush);
+		painter.drawRect(fTrackRect.adjusted(0, 0, -1, -1));
+	}
+}
+
+void
+WindowWidget::BeginRectTracking(QRect rect, uint32 how)
+{
+	fTracking = true;
+	fTrackHow = how;
+	fTrackStart = rect;
+	fTrackAnchor = fLastWhere;
+	fTrackRect = rect;
+	update();
+}
+
+void
+WindowWidget::EndRectTracking()
+{
+	if (!fTracking)
+		return;
+	fTracking = false;
+	update();
+}
+
+void
+WindowWidget::_TrackTo(QPointF where)
+{
+	if (!fTracking)
+		return;
+	QPoint pointer(int(std::floor(where.x())), int(std::floor(where.y())));
+	if (fTrackHow == B_TRACK_RECT_CORNER) {
+		// The corner under the pointer; dragged above or left of the fixed
+		// corner, the rectangle flips instead of turning inside out.
+		QPoint fixed = fTrackStart.topLeft();
+		fTrackRect = QRect(fixed, pointer).normalized();
+	} else {
+		QPointF delta = where - fTrackAnchor;
+		fTrackRect = fTrackStart.translated(
+		    int(std::floor(delta.x() + 0.5)), int(std::floor(delta.y() + 0.5)));
+	}
+	update();
 }
 
 int32
@@ -259,6 +310,7 @@ WindowWidget::_Mouse(uint32 what, QPointF where, uint32 buttons, uint32 modifier
 	fButtons = buttons;
 	fModifiers = modifiers;
 	SetCurrentModifiers(modifiers);
+	_TrackTo(where);
 	BPoint point(float(std::floor(where.x())), float(std::floor(where.y())));
 	BPoint screen = fWindow->ConvertToScreen(point);
 	fWindow->vn_SetPointer(screen, buttons);
@@ -546,19 +598,73 @@ WindowWidget::dragEnterEvent(QDragEnterEvent* event)
 {
 	const QMimeData* data = event->mimeData();
 	if (data != nullptr
-	    && (data->hasUrls() || data->hasText() || data->hasFormat(kMessageMimeType)))
+	    && (data->hasUrls() || data->hasText() || data->hasFormat(kMessageMimeType))) {
 		event->acceptProposedAction();
+		SendDragMove(event->position(), data);
+	}
 }
 
 void
 WindowWidget::dragMoveEvent(QDragMoveEvent* event)
 {
 	event->acceptProposedAction();
+	SendDragMove(event->position(), event->mimeData());
+}
+
+void
+WindowWidget::dragLeaveEvent(QDragLeaveEvent*)
+{
+	SendDragLeave();
+}
+
+void
+WindowWidget::_PostDragMoved(QPointF where, bool left)
+{
+	if (fWindow == nullptr || fHoverMessage == nullptr)
+		return;
+	BPoint point(float(std::floor(where.x())), float(std::floor(where.y())));
+	// The button is held while the drag hovers; once it has left, it is
+	// no longer this window's business.
+	uint32 buttons = left ? 0 : uint32(B_PRIMARY_MOUSE_BUTTON);
+	BMessage message(B_MOUSE_MOVED);
+	message.AddInt64("when", system_time());
+	message.AddPoint("where", point);
+	message.AddPoint("screen_where", fWindow->ConvertToScreen(point));
+	message.AddInt32("modifiers", int32(fModifiers));
+	message.AddInt32("buttons", int32(buttons));
+	message.AddMessage("vn:drag_message", fHoverMessage.get());
+	if (left)
+		message.AddBool("vn:left", true);
+	_Post(&message);
+}
+
+void
+WindowWidget::SendDragMove(QPointF where, const QMimeData* data)
+{
+	if (fWindow == nullptr)
+		return;
+	// Built once per drag: the same message the drop will bring, so that a
+	// view can tell whether it would take it.
+	if (fHoverMessage == nullptr) {
+		fHoverMessage.reset(DropMessageFromMime(data));
+		if (fHoverMessage == nullptr)
+			return;
+	}
+	fLastWhere = where;
+	_PostDragMoved(where, false);
+}
+
+void
+WindowWidget::SendDragLeave()
+{
+	_PostDragMoved(fLastWhere, true);
+	fHoverMessage.reset();
 }
 
 void
 WindowWidget::SendDrop(QPointF where, const QMimeData* data)
 {
+	fHoverMessage.reset();
 	if (fWindow == nullptr)
 		return;
 	BMessage* message = DropMessageFromMime(data);

@@ -7,6 +7,8 @@
 
 #include <QWidget>
 
+#include <memory>
+
 #include <SupportDefs.h>
 
 class BMessage;
@@ -30,6 +32,16 @@ public:
 	void SendKey(bool down, int qtKey, const QString& text, uint32 modifiers);
 	void SendLeave();
 	void SendDrop(QPointF where, const QMimeData* data);
+	/// A drag from another program enters or moves over the window.
+	void SendDragMove(QPointF where, const QMimeData* data);
+	/// That drag leaves the window without a drop.
+	void SendDragLeave();
+
+	/// Shows an outline of rect (window coordinates) over the backing store
+	/// that follows the pointer: the whole rectangle (B_TRACK_WHOLE_RECT)
+	/// or its bottom right corner (B_TRACK_RECT_CORNER).
+	void BeginRectTracking(QRect rect, uint32 how);
+	void EndRectTracking();
 
 protected:
 	void paintEvent(QPaintEvent* event) override;
@@ -50,6 +62,7 @@ protected:
 	void showEvent(QShowEvent* event) override;
 	void dragEnterEvent(QDragEnterEvent* event) override;
 	void dragMoveEvent(QDragMoveEvent* event) override;
+	void dragLeaveEvent(QDragLeaveEvent* event) override;
 	void dropEvent(QDropEvent* event) override;
 	bool focusNextPrevChild(bool next) override;
 	bool event(QEvent* event) override;
@@ -60,6 +73,8 @@ private:
 	void _Key(
 	    bool down, int qtKey, const QString& text, uint32 modifiers, bool repeat, quint32 scanCode);
 	int32 _CountClick(QPointF where, uint32 buttons);
+	void _PostDragMoved(QPointF where, bool left);
+	void _TrackTo(QPointF where);
 
 	WindowPort* fPort;
 	BWindow* fWindow;
@@ -71,6 +86,14 @@ private:
 	int32 fClicks;
 	QPointF fLastWhere;
 	bool fScreenConnected;
+	// The would-be drop of the display drag over the window (NULL when none).
+	std::unique_ptr<BMessage> fHoverMessage;
+	// Rectangle tracking: the outline as it started, the pointer then, and now.
+	bool fTracking;
+	uint32 fTrackHow;
+	QRect fTrackStart;
+	QPointF fTrackAnchor;
+	QRect fTrackRect;
 };
 
 /// The platform's modifier bits for the display's modifiers.

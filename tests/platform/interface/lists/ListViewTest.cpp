@@ -270,3 +270,39 @@ TEST_F(ListTest, ALongListScrollsInsideAScrollView)
 	std::string path = VarnookTest::TestDir() + "/scrolled-list.png";
 	EXPECT_TRUE(vn_test::SaveWindowImage(fWindow, path.c_str()));
 }
+
+TEST_F(ListTest, RowsAndListsMayGoInEitherOrder)
+{
+	// A list whose subclass deletes its rows first, as is customary.
+	class OwningList : public BOutlineListView {
+	public:
+		OwningList()
+			:
+			BOutlineListView(BRect(0, 0, 99, 99), "owning")
+		{
+		}
+		~OwningList() override
+		{
+			for (int32 i = 0; i < FullListCountItems(); i++)
+				delete FullListItemAt(i);
+		}
+	};
+	OwningList* owning = new OwningList;
+	BStringItem* top = new BStringItem("top");
+	owning->AddItem(top);
+	owning->AddUnder(new BStringItem("under"), top);
+	delete owning;
+
+	// A row that outlives its list can join another one.
+	BStringItem survivor("survivor");
+	{
+		BListView first(BRect(0, 0, 99, 99), "first");
+		ASSERT_TRUE(first.AddItem(&survivor));
+	}
+	survivor.SetHeight(30);
+	EXPECT_FALSE(survivor.IsItemVisible());
+	BListView second(BRect(0, 0, 99, 99), "second");
+	EXPECT_TRUE(second.AddItem(&survivor));
+	EXPECT_EQ(second.IndexOf(&survivor), 0);
+	second.MakeEmpty();
+}
