@@ -24,7 +24,8 @@ constexpr int kAttributes = 6;
 class CountingItem : public BStringItem {
 public:
 	using BStringItem::BStringItem;
-	void DrawItem(BView* owner, BRect frame, bool complete) override
+	void
+	DrawItem(BView* owner, BRect frame, bool complete) override
 	{
 		sDraws++;
 		BStringItem::DrawItem(owner, frame, complete);
@@ -39,7 +40,7 @@ BOutlineListView*
 make_list()
 {
 	BOutlineListView* list
-		= new BOutlineListView(BRect(0, 0, 399, 399), "list", B_SINGLE_SELECTION_LIST);
+	    = new BOutlineListView(BRect(0, 0, 399, 399), "list", B_SINGLE_SELECTION_LIST);
 	sWindow->AddChild(list);
 	return list;
 }
@@ -147,15 +148,15 @@ BM_Repaint(benchmark::State& state)
 	}
 	sWindow->Lock();
 	state.counters["rows_drawn"]
-		= benchmark::Counter((double)CountingItem::sDraws, benchmark::Counter::kAvgIterations);
+	    = benchmark::Counter((double)CountingItem::sDraws, benchmark::Counter::kAvgIterations);
 	destroy(list);
 	sWindow->Unlock();
 }
 BENCHMARK(BM_Repaint)
-	->Args({ 700, 0 })
-	->Args({ 70000, 0 })
-	->Args({ 70000, 1 })
-	->Unit(benchmark::kMicrosecond);
+    ->Args({ 700, 0 })
+    ->Args({ 70000, 0 })
+    ->Args({ 70000, 1 })
+    ->Unit(benchmark::kMicrosecond);
 
 /// The list's own share of a repaint: Draw() of the whole view, called
 /// directly (drawing goes into the window's backing store at any time).
@@ -174,15 +175,15 @@ BM_Draw(benchmark::State& state)
 	for (auto _ : state)
 		list->Draw(list->Bounds());
 	state.counters["rows_drawn"]
-		= benchmark::Counter((double)CountingItem::sDraws, benchmark::Counter::kAvgIterations);
+	    = benchmark::Counter((double)CountingItem::sDraws, benchmark::Counter::kAvgIterations);
 	destroy(list);
 	sWindow->Unlock();
 }
 BENCHMARK(BM_Draw)
-	->Args({ 700, 0 })
-	->Args({ 70000, 0 })
-	->Args({ 70000, 1 })
-	->Unit(benchmark::kMicrosecond);
+    ->Args({ 700, 0 })
+    ->Args({ 70000, 0 })
+    ->Args({ 70000, 1 })
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

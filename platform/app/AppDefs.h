@@ -24,6 +24,7 @@ enum {
 
 	// Drag and drop.
 	B_SIMPLE_DATA = '_DTA',
+	B_MIME_DATA = 'MIME',
 
 	// Input.
 	B_MOUSE_DOWN = '_MDN',

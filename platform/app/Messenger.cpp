@@ -1,5 +1,6 @@
 #include "Messenger.h"
 
+#include <strings.h>
 #include <unistd.h>
 
 #include "AppKitPrivate.h"
@@ -7,6 +8,7 @@
 #include "Handler.h"
 #include "Looper.h"
 #include "Message.h"
+#include "SignatureProxy.h"
 
 BMessenger::BMessenger()
 	:
@@ -38,6 +40,31 @@ BMessenger::BMessenger(const BHandler* handler, const BLooper* looper, status_t*
 	}
 	if (status == B_OK)
 		fTeam = getpid();
+	if (result)
+		*result = status;
+}
+
+BMessenger::BMessenger(const char* signature, team_id team, status_t* result)
+	:
+	fLooperToken(-1),
+	fHandlerToken(-1),
+	fTeam(-1)
+{
+	status_t status = B_OK;
+	if (signature == nullptr || signature[0] == '\0')
+		status = B_BAD_VALUE;
+	else if (team != -1 && team != getpid())
+		status = B_BAD_TEAM_ID;
+	else if (be_app != nullptr && be_app->Signature() != nullptr
+		&& strcasecmp(be_app->Signature(), signature) == 0)
+		*this = BMessenger(be_app);
+	else {
+		BMessenger proxy;
+		if (vn_find_signature_proxy(signature, &proxy) == B_OK)
+			*this = proxy;
+		else
+			status = B_ERROR;
+	}
 	if (result)
 		*result = status;
 }

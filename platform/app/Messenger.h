@@ -18,6 +18,12 @@ public:
 	/// A messenger to a handler (in its looper), or to a looper's preferred
 	/// handler when handler is NULL. *result gets B_OK or B_BAD_HANDLER / B_BAD_VALUE.
 	BMessenger(const BHandler* handler, const BLooper* looper = nullptr, status_t* result = nullptr);
+	/// A messenger to the application with that signature: the running
+	/// program itself, or a stand-in registered for it (SignatureProxy.h).
+	/// team, when not -1, must be this program's. *result gets B_OK,
+	/// B_BAD_VALUE for no signature, B_BAD_TEAM_ID for another team, or
+	/// B_ERROR when no such application runs here.
+	BMessenger(const char* signature, team_id team = -1, status_t* result = nullptr);
 	BMessenger(const BMessenger& other);
 	~BMessenger();
 

@@ -5,23 +5,20 @@
 #include <Font.h>
 #include <ListView.h>
 
-BListItem::BListItem(uint32 outlineLevel, bool expanded)
-	:
-	fWidth(0),
-	fHeight(0),
-	fLevel(outlineLevel),
-	fSelected(false),
-	fEnabled(true),
-	fExpanded(expanded),
-	fOwner(nullptr),
-	fIndexHint(-1),
-	fFullIndexHint(-1)
+BListItem::BListItem(uint32 outlineLevel, bool expanded) :
+    fWidth(0),
+    fHeight(0),
+    fLevel(outlineLevel),
+    fSelected(false),
+    fEnabled(true),
+    fExpanded(expanded),
+    fOwner(nullptr),
+    fIndexHint(-1),
+    fFullIndexHint(-1)
 {
 }
 
-BListItem::~BListItem()
-{
-}
+BListItem::~BListItem() { }
 
 void
 BListItem::Select()

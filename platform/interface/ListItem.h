@@ -20,15 +20,31 @@ public:
 	BListItem(uint32 outlineLevel = 0, bool expanded = true);
 	virtual ~BListItem();
 
-	float Height() const { return fHeight; }
-	float Width() const { return fWidth; }
-	bool IsSelected() const { return fSelected; }
+	float
+	Height() const
+	{
+		return fHeight;
+	}
+	float
+	Width() const
+	{
+		return fWidth;
+	}
+	bool
+	IsSelected() const
+	{
+		return fSelected;
+	}
 	/// Marks the row selected; the owning list's Select() also redraws and notifies.
 	void Select();
 	void Deselect();
 
 	virtual void SetEnabled(bool enabled);
-	bool IsEnabled() const { return fEnabled; }
+	bool
+	IsEnabled() const
+	{
+		return fEnabled;
+	}
 
 	/// Sets the row's height; a list that shows the row moves the rows below.
 	void SetHeight(float height);
@@ -40,10 +56,18 @@ public:
 	/// Takes the width of the owner and a height from font (one line).
 	virtual void Update(BView* owner, const BFont* font);
 
-	bool IsExpanded() const { return fExpanded; }
+	bool
+	IsExpanded() const
+	{
+		return fExpanded;
+	}
 	/// Sets the flag only; BOutlineListView::Expand/Collapse also show or hide the subitems.
 	void SetExpanded(bool expanded);
-	uint32 OutlineLevel() const { return fLevel; }
+	uint32
+	OutlineLevel() const
+	{
+		return fLevel;
+	}
 	void SetOutlineLevel(uint32 level);
 	/// Whether the next row of the owning outline list lies deeper (a latch is drawn).
 	bool HasSubitems() const;

@@ -33,26 +33,25 @@ live_lists()
 
 } // namespace
 
-BListView::BListView(BRect frame, const char* name, list_view_type type, uint32 resizingMode,
-	uint32 flags)
-	:
-	BView(frame, name, resizingMode, flags),
-	BInvoker(nullptr, nullptr),
-	fTopsValid(0),
-	fIndexValid(0),
-	fRowsStale(false),
-	fListType(type),
-	fSelectMessage(nullptr),
-	fFirstSelected(-1),
-	fLastSelected(-1),
-	fAnchor(-1),
-	fCaret(-1),
-	fScrollFixPending(false),
-	fTracking(false),
-	fDragTried(false),
-	fDeferSelect(false),
-	fTrackWasSelected(false),
-	fTrackIndex(-1)
+BListView::BListView(
+    BRect frame, const char* name, list_view_type type, uint32 resizingMode, uint32 flags) :
+    BView(frame, name, resizingMode, flags),
+    BInvoker(nullptr, nullptr),
+    fTopsValid(0),
+    fIndexValid(0),
+    fRowsStale(false),
+    fListType(type),
+    fSelectMessage(nullptr),
+    fFirstSelected(-1),
+    fLastSelected(-1),
+    fAnchor(-1),
+    fCaret(-1),
+    fScrollFixPending(false),
+    fTracking(false),
+    fDragTried(false),
+    fDeferSelect(false),
+    fTrackWasSelected(false),
+    fTrackIndex(-1)
 {
 	SetViewColor(ui_color(B_DOCUMENT_BACKGROUND_COLOR));
 	SetLowColor(ui_color(B_DOCUMENT_BACKGROUND_COLOR));
@@ -184,12 +183,12 @@ BListView::MouseMoved(BPoint where, uint32 transit, const BMessage* dragMessage)
 	}
 	if (!fDragTried) {
 		if (fabsf(where.x - fTrackStart.x) < kDragDistance
-			&& fabsf(where.y - fTrackStart.y) < kDragDistance)
+		    && fabsf(where.y - fTrackStart.y) < kDragDistance)
 			return;
 		fDragTried = true;
 		BListItem* item = ItemAt(fTrackIndex);
 		if (item != nullptr && item->IsSelected()
-			&& InitiateDrag(fTrackStart, fTrackIndex, fTrackWasSelected)) {
+		    && InitiateDrag(fTrackStart, fTrackIndex, fTrackWasSelected)) {
 			fTracking = false;
 			fDeferSelect = false;
 			return;
@@ -456,7 +455,7 @@ BListView::SortItems(int (*compare)(const void*, const void*))
 	if (compare == nullptr || fList.size() < 2)
 		return;
 	std::stable_sort(fList.begin(), fList.end(),
-		[compare](BListItem* a, BListItem* b) { return compare(&a, &b) < 0; });
+	    [compare](BListItem* a, BListItem* b) { return compare(&a, &b) < 0; });
 	fIndexValid = 0;
 	_FixSelectionRange(0, CountItems() - 1);
 	_InvalidateTopsFrom(0);
@@ -567,8 +566,12 @@ BListView::ItemFrame(int32 index) const
 void
 BListView::InvalidateItem(int32 index)
 {
-	if (ItemAt(index) != nullptr)
-		Invalidate(ItemFrame(index));
+	// Rows out of sight are drawn fresh when they scroll in.
+	if (Window() == nullptr || ItemAt(index) == nullptr)
+		return;
+	BRect frame = ItemFrame(index);
+	if (frame.Intersects(Bounds()))
+		Invalidate(frame);
 }
 
 void
@@ -587,8 +590,7 @@ BListView::SetListType(list_view_type type)
 	if (type == fListType)
 		return;
 	fListType = type;
-	if (type == B_SINGLE_SELECTION_LIST && fFirstSelected >= 0
-		&& fFirstSelected != fLastSelected) {
+	if (type == B_SINGLE_SELECTION_LIST && fFirstSelected >= 0 && fFirstSelected != fLastSelected) {
 		int32 first = fFirstSelected;
 		if (_DeselectAllInternal(first, first))
 			vn_SelectionDidChange();
@@ -800,10 +802,11 @@ BListView::vn_RemoveRows(int32 index, int32 count)
 		// The old range held every selected row; move it past the gap and
 		// shrink it to the rows still selected.
 		int32 end = index + count;
-		int32 first = fFirstSelected < index ? fFirstSelected
-											 : (fFirstSelected >= end ? fFirstSelected - count : index);
+		int32 first = fFirstSelected < index
+		    ? fFirstSelected
+		    : (fFirstSelected >= end ? fFirstSelected - count : index);
 		int32 last = fLastSelected >= end ? fLastSelected - count
-										  : (fLastSelected >= index ? index - 1 : fLastSelected);
+		                                  : (fLastSelected >= index ? index - 1 : fLastSelected);
 		if (first > last)
 			fFirstSelected = fLastSelected = -1;
 		else {

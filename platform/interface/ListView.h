@@ -27,8 +27,8 @@ enum list_view_type {
 class BListView : public BView, public BInvoker {
 public:
 	BListView(BRect frame, const char* name, list_view_type type = B_SINGLE_SELECTION_LIST,
-		uint32 resizingMode = B_FOLLOW_LEFT | B_FOLLOW_TOP,
-		uint32 flags = B_WILL_DRAW | B_FRAME_EVENTS | B_NAVIGABLE);
+	    uint32 resizingMode = B_FOLLOW_LEFT | B_FOLLOW_TOP,
+	    uint32 flags = B_WILL_DRAW | B_FRAME_EVENTS | B_NAVIGABLE);
 	/// Does not delete the rows, nor touch them (they may be gone already).
 	virtual ~BListView();
 
@@ -128,7 +128,11 @@ protected:
 	void vn_SetRows(std::vector<BListItem*>&& rows);
 	/// Marks the shown rows stale; vn_RebuildRows() runs before the next use.
 	void vn_MarkRowsStale();
-	bool vn_RowsStale() const { return fRowsStale; }
+	bool
+	vn_RowsStale() const
+	{
+		return fRowsStale;
+	}
 	virtual void vn_RebuildRows();
 	virtual bool vn_ItemHasSubitems(const BListItem* item) const;
 	/// Calls Update() on every row the list holds (the outline list: hidden ones too).

@@ -14,17 +14,14 @@ const int32 kInPlaceLimit = 512;
 
 } // namespace
 
-BOutlineListView::BOutlineListView(BRect frame, const char* name, list_view_type type,
-	uint32 resizingMode, uint32 flags)
-	:
-	BListView(frame, name, type, resizingMode, flags),
-	fFullIndexValid(0)
+BOutlineListView::BOutlineListView(
+    BRect frame, const char* name, list_view_type type, uint32 resizingMode, uint32 flags) :
+    BListView(frame, name, type, resizingMode, flags),
+    fFullIndexValid(0)
 {
 }
 
-BOutlineListView::~BOutlineListView()
-{
-}
+BOutlineListView::~BOutlineListView() { }
 
 void
 BOutlineListView::MouseDown(BPoint where)
@@ -33,9 +30,8 @@ BOutlineListView::MouseDown(BPoint where)
 	BListItem* item = ItemAt(index);
 	if (item != nullptr && vn_ItemHasSubitems(item)) {
 		BMessage* current = Window() != nullptr ? Window()->CurrentMessage() : nullptr;
-		int32 buttons = current != nullptr
-			? current->GetInt32("buttons", B_PRIMARY_MOUSE_BUTTON)
-			: B_PRIMARY_MOUSE_BUTTON;
+		int32 buttons = current != nullptr ? current->GetInt32("buttons", B_PRIMARY_MOUSE_BUTTON)
+		                                   : B_PRIMARY_MOUSE_BUTTON;
 		BRect latch = LatchRect(ItemFrame(index), item->OutlineLevel());
 		if ((buttons & B_PRIMARY_MOUSE_BUTTON) != 0 && latch.Contains(where)) {
 			if (item->IsExpanded())
@@ -99,7 +95,7 @@ bool
 BOutlineListView::AddItem(BListItem* item, int32 fullListIndex)
 {
 	if (item == nullptr || vn_InAList(item) || fullListIndex < 0
-		|| fullListIndex > FullListCountItems())
+	    || fullListIndex > FullListCountItems())
 		return false;
 	return _Insert(item, fullListIndex);
 }
@@ -281,8 +277,8 @@ BOutlineListView::FullListSortItems(int (*compare)(const BListItem* a, const BLi
 }
 
 void
-BOutlineListView::SortItemsUnder(BListItem* superitem, bool oneLevelOnly,
-	int (*compare)(const BListItem* a, const BListItem* b))
+BOutlineListView::SortItemsUnder(
+    BListItem* superitem, bool oneLevelOnly, int (*compare)(const BListItem* a, const BListItem* b))
 {
 	if (compare == nullptr)
 		return;
@@ -363,7 +359,7 @@ BOutlineListView::Collapse(BListItem* item)
 		int32 count = CountItems();
 		int32 hidden = 0;
 		while (shown + 1 + hidden < count
-			&& ItemAt(shown + 1 + hidden)->OutlineLevel() > item->OutlineLevel())
+		    && ItemAt(shown + 1 + hidden)->OutlineLevel() > item->OutlineLevel())
 			hidden++;
 		if (hidden == 0)
 			return;
@@ -438,7 +434,7 @@ BOutlineListView::ItemUnderAt(BListItem* superitem, bool oneLevelOnly, int32 ind
 
 BListItem*
 BOutlineListView::EachItemUnder(BListItem* superitem, bool oneLevelOnly,
-	BListItem* (*func)(BListItem* item, void* data), void* data)
+    BListItem* (*func)(BListItem* item, void* data), void* data)
 {
 	if (func == nullptr)
 		return nullptr;
@@ -522,7 +518,7 @@ BOutlineListView::vn_ItemHasSubitems(const BListItem* item) const
 {
 	int32 index = FullListIndexOf(item);
 	return index >= 0 && index + 1 < FullListCountItems()
-		&& fFullList[index + 1]->OutlineLevel() > item->OutlineLevel();
+	    && fFullList[index + 1]->OutlineLevel() > item->OutlineLevel();
 }
 
 bool
@@ -553,8 +549,7 @@ BOutlineListView::_Insert(BListItem* item, int32 fullIndex)
 	if (vn_RowsStale())
 		return true;
 	// A row put above deeper rows becomes their superitem: rebuild.
-	if (fullIndex + 1 < total
-		&& fFullList[fullIndex + 1]->OutlineLevel() > item->OutlineLevel()) {
+	if (fullIndex + 1 < total && fFullList[fullIndex + 1]->OutlineLevel() > item->OutlineLevel()) {
 		vn_MarkRowsStale();
 		return true;
 	}
@@ -617,8 +612,8 @@ BOutlineListView::_CollectShown(int32 from, int32 to, std::vector<BListItem*>& r
 }
 
 void
-BOutlineListView::_SortRange(int32 from, int32 to, bool recursive,
-	int (*compare)(const BListItem*, const BListItem*))
+BOutlineListView::_SortRange(
+    int32 from, int32 to, bool recursive, int (*compare)(const BListItem*, const BListItem*))
 {
 	if (to - from < 2)
 		return;

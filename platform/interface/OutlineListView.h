@@ -15,10 +15,9 @@
 
 class BOutlineListView : public BListView {
 public:
-	BOutlineListView(BRect frame, const char* name,
-		list_view_type type = B_SINGLE_SELECTION_LIST,
-		uint32 resizingMode = B_FOLLOW_LEFT | B_FOLLOW_TOP,
-		uint32 flags = B_WILL_DRAW | B_FRAME_EVENTS | B_NAVIGABLE);
+	BOutlineListView(BRect frame, const char* name, list_view_type type = B_SINGLE_SELECTION_LIST,
+	    uint32 resizingMode = B_FOLLOW_LEFT | B_FOLLOW_TOP,
+	    uint32 flags = B_WILL_DRAW | B_FRAME_EVENTS | B_NAVIGABLE);
 	/// Does not delete the rows, nor touch them.
 	virtual ~BOutlineListView();
 
@@ -53,9 +52,10 @@ public:
 	void FullListDoForEach(bool (*func)(BListItem* item, void* data), void* data);
 	/// Sorts the rows of every level among their siblings (subitems move with their row).
 	void FullListSortItems(int (*compare)(const BListItem* a, const BListItem* b));
-	/// Sorts the subitems of superitem (NULL: the top level), deeper levels too unless oneLevelOnly.
+	/// Sorts the subitems of superitem (NULL: the top level), deeper levels too unless
+	/// oneLevelOnly.
 	void SortItemsUnder(BListItem* superitem, bool oneLevelOnly,
-		int (*compare)(const BListItem* a, const BListItem* b));
+	    int (*compare)(const BListItem* a, const BListItem* b));
 
 	/// The nearest row above item with a lower level, or NULL.
 	BListItem* Superitem(const BListItem* item);
@@ -68,7 +68,7 @@ public:
 	BListItem* ItemUnderAt(BListItem* superitem, bool oneLevelOnly, int32 index) const;
 	/// Calls func for the rows under superitem until it returns true; returns that row or NULL.
 	BListItem* EachItemUnder(BListItem* superitem, bool oneLevelOnly,
-		BListItem* (*func)(BListItem* item, void* data), void* data);
+	    BListItem* (*func)(BListItem* item, void* data), void* data);
 
 	/// Width of one outline level (the latch's square).
 	static constexpr float kLevelIndent = 12.0f;
@@ -92,8 +92,8 @@ private:
 	/// Whether every superitem of the row at fullIndex is expanded.
 	bool _AncestorsExpanded(int32 fullIndex) const;
 	void _CollectShown(int32 from, int32 to, std::vector<BListItem*>& rows) const;
-	void _SortRange(int32 from, int32 to, bool recursive,
-		int (*compare)(const BListItem*, const BListItem*));
+	void _SortRange(
+	    int32 from, int32 to, bool recursive, int (*compare)(const BListItem*, const BListItem*));
 	void _RenumberFrom(int32 fullIndex) const;
 
 	std::vector<BListItem*> fFullList;

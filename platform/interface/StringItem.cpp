@@ -6,17 +6,14 @@
 #include <InterfaceDefs.h>
 #include <View.h>
 
-BStringItem::BStringItem(const char* text, uint32 outlineLevel, bool expanded)
-	:
-	BListItem(outlineLevel, expanded),
-	fText(text != nullptr ? text : ""),
-	fBaselineOffset(0)
+BStringItem::BStringItem(const char* text, uint32 outlineLevel, bool expanded) :
+    BListItem(outlineLevel, expanded),
+    fText(text != nullptr ? text : ""),
+    fBaselineOffset(0)
 {
 }
 
-BStringItem::~BStringItem()
-{
-}
+BStringItem::~BStringItem() { }
 
 void
 BStringItem::SetText(const char* text)
@@ -42,13 +39,13 @@ BStringItem::DrawItem(BView* owner, BRect frame, bool complete)
 {
 	rgb_color background = owner->ViewColor();
 	if (IsSelected() || complete) {
-		rgb_color fill = IsSelected() ? tint_color(background, B_HIGHLIGHT_BACKGROUND_TINT)
-									  : background;
+		rgb_color fill
+		    = IsSelected() ? tint_color(background, B_HIGHLIGHT_BACKGROUND_TINT) : background;
 		owner->SetHighColor(fill);
 		owner->FillRect(frame);
 	}
-	owner->SetLowColor(IsSelected() ? tint_color(background, B_HIGHLIGHT_BACKGROUND_TINT)
-									: background);
+	owner->SetLowColor(
+	    IsSelected() ? tint_color(background, B_HIGHLIGHT_BACKGROUND_TINT) : background);
 	rgb_color text = ui_color(B_DOCUMENT_TEXT_COLOR);
 	if (!IsEnabled())
 		text = tint_color(background, B_DISABLED_LABEL_TINT);

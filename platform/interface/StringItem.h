@@ -17,7 +17,11 @@ public:
 	void Update(BView* owner, const BFont* font) override;
 
 	virtual void SetText(const char* text);
-	const char* Text() const { return fText.c_str(); }
+	const char*
+	Text() const
+	{
+		return fText.c_str();
+	}
 
 	/// The text's left inset within the row's frame.
 	static constexpr float kTextInset = 4.0f;

@@ -21,8 +21,7 @@
 namespace {
 
 const char* kPlainText = "text/plain";
-// The message a text drag carries, and the field naming the view it left.
-const uint32 kMimeData = 'MIME';
+// The field naming the view a text drag left.
 const char* kDragSource = "vn:text_view";
 
 enum CharClass {
@@ -544,7 +543,7 @@ BTextView::MessageReceived(BMessage* message)
 void
 BTextView::_StartDrag()
 {
-	BMessage drag(kMimeData);
+	BMessage drag(B_MIME_DATA);
 	drag.AddData(kPlainText, B_MIME_TYPE, fText.data() + fSelStart, fSelEnd - fSelStart);
 	drag.AddPointer(kDragSource, this);
 	BRegion region;

@@ -148,3 +148,17 @@ vn_get_tracker_icon(BNode* node, BBitmap* icon, icon_size which)
 		strcpy(type, B_FILE_MIME_TYPE);
 	return IconForType(type, icon, which);
 }
+
+status_t
+BNodeInfo::GetTrackerIcon(BBitmap* icon, icon_size which) const
+{
+	if (fStatus != B_OK || fNode == nullptr)
+		return B_NO_INIT;
+	return vn_get_tracker_icon(fNode, icon, which);
+}
+
+status_t
+BNodeInfo::GetTrackerIcon(const entry_ref* ref, BBitmap* icon, icon_size which)
+{
+	return vn_get_tracker_icon(ref, icon, which);
+}

@@ -12,6 +12,7 @@
 
 #include <cmath>
 
+#include <AppDefs.h>
 #include <Bitmap.h>
 #include <Entry.h>
 #include <GuiPrivate.h>
@@ -75,6 +76,20 @@ StartDisplayDrag(WindowWidget* widget)
 	});
 }
 
+// Where the pointer was (screen coordinates) for the pointer message the
+// window handles now; false outside of one. The display may be further on
+// already, but a drag or a tracking outline starts where the user pressed.
+bool
+PointerOfCurrentMessage(BWindow* window, BPoint* screenWhere)
+{
+	BMessage* current = window->CurrentMessage();
+	if (current == nullptr
+	    || (current->what != B_MOUSE_DOWN && current->what != B_MOUSE_MOVED
+	        && current->what != B_MOUSE_UP))
+		return false;
+	return current->FindPoint("screen_where", screenWhere) == B_OK;
+}
+
 } // namespace vn_gui
 
 void
@@ -83,9 +98,14 @@ BView::DragMessage(BMessage* message, BRect dragRect, BHandler*)
 	if (message == nullptr || fWindow == nullptr)
 		return;
 	BPoint where;
-	uint32 buttons = 0;
-	GetMouse(&where, &buttons, false);
-	BPoint offset = where - ConvertFromScreen(ConvertToScreen(dragRect.LeftTop()));
+	BPoint screen;
+	if (vn_gui::PointerOfCurrentMessage(fWindow, &screen))
+		where = ConvertFromScreen(screen);
+	else {
+		uint32 buttons = 0;
+		GetMouse(&where, &buttons, false);
+	}
+	BPoint offset = where - dragRect.LeftTop();
 	vn_gui::BeginDrag(this, new BMessage(*message), offset);
 }
 
@@ -116,10 +136,15 @@ BView::BeginRectTracking(BRect startRect, uint32 how)
 	BRect r = fWindow->ConvertFromScreen(ConvertToScreen(startRect));
 	QRect rect(int(std::floor(r.left)), int(std::floor(r.top)), int(r.Width()) + 1,
 	    int(r.Height()) + 1);
+	// Without a pointer message at hand, the display's last pointer is the anchor.
+	BPoint screen;
+	bool known = vn_gui::PointerOfCurrentMessage(fWindow, &screen);
+	BPoint anchor = fWindow->ConvertFromScreen(screen);
+	QPointF at(anchor.x + 0.5, anchor.y + 0.5);
 	QPointer<vn_gui::WindowWidget> guard(widget);
-	QMetaObject::invokeMethod(widget, [guard, rect, how] {
+	QMetaObject::invokeMethod(widget, [guard, rect, how, known, at] {
 		if (!guard.isNull())
-			guard->BeginRectTracking(rect, how);
+			guard->BeginRectTracking(rect, how, known ? &at : nullptr);
 	});
 }
 

@@ -235,22 +235,32 @@ WindowWidget::paintEvent(QPaintEvent*)
 	painter.drawImage(QPointF(0, 0), fPort->vn_Image());
 	fWindow->Unlock();
 	if (fTracking) {
-		// Inverted, so that it shows on any colour; only on the display,
-		// the backing store keeps the views' pixels.
-		painter.setCompositionMode(QPainter::RasterOp_NotDestination);
-		painter.setPen(QPen(Qt::black, 0));
-		painter.setBrush(Qt::NoBrush);
-		painter.drawRect(fTrackRect.adjusted(0, 0, -1, -1));
+		// Dotted black on white, so that it shows on any colour; drawn only
+		// on the display, the backing store keeps the views' pixels. The
+		// edges are filled pixel rows and columns: exactly the rectangle's
+		// first and last ones.
+		const QRect& r = fTrackRect;
+		const QRect edges[] = {
+			QRect(r.left(), r.top(), r.width(), 1),
+			QRect(r.left(), r.bottom(), r.width(), 1),
+			QRect(r.left(), r.top(), 1, r.height()),
+			QRect(r.right(), r.top(), 1, r.height()),
+		};
+		QBrush dots(Qt::black, Qt::Dense4Pattern);
+		for (const QRect& edge : edges) {
+			painter.fillRect(edge, Qt::white);
+			painter.fillRect(edge, dots);
+		}
 	}
 }
 
 void
-WindowWidget::BeginRectTracking(QRect rect, uint32 how)
+WindowWidget::BeginRectTracking(QRect rect, uint32 how, const QPointF* anchor)
 {
 	fTracking = true;
 	fTrackHow = how;
 	fTrackStart = rect;
-	fTrackAnchor = fLastWhere;
+	fTrackAnchor = anchor != nullptr ? *anchor : fLastWhere;
 	fTrackRect = rect;
 	update();
 }
@@ -269,17 +279,14 @@ WindowWidget::_TrackTo(QPointF where)
 {
 	if (!fTracking)
 		return;
-	QPoint pointer(int(std::floor(where.x())), int(std::floor(where.y())));
+	QPointF moved = where - fTrackAnchor;
+	QPoint delta(int(std::floor(moved.x() + 0.5)), int(std::floor(moved.y() + 0.5)));
 	if (fTrackHow == B_TRACK_RECT_CORNER) {
-		// The corner under the pointer; dragged above or left of the fixed
-		// corner, the rectangle flips instead of turning inside out.
-		QPoint fixed = fTrackStart.topLeft();
-		fTrackRect = QRect(fixed, pointer).normalized();
-	} else {
-		QPointF delta = where - fTrackAnchor;
-		fTrackRect = fTrackStart.translated(
-		    int(std::floor(delta.x() + 0.5)), int(std::floor(delta.y() + 0.5)));
-	}
+		// The bottom right corner moves with the pointer; dragged past the
+		// fixed corner, the rectangle flips instead of turning inside out.
+		fTrackRect = QRect(fTrackStart.topLeft(), fTrackStart.bottomRight() + delta).normalized();
+	} else
+		fTrackRect = fTrackStart.translated(delta);
 	update();
 }
 

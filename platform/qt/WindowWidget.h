@@ -38,9 +38,10 @@ public:
 	void SendDragLeave();
 
 	/// Shows an outline of rect (window coordinates) over the backing store
-	/// that follows the pointer: the whole rectangle (B_TRACK_WHOLE_RECT)
-	/// or its bottom right corner (B_TRACK_RECT_CORNER).
-	void BeginRectTracking(QRect rect, uint32 how);
+	/// that follows the pointer from anchor (NULL: the last pointer position):
+	/// the whole rectangle (B_TRACK_WHOLE_RECT) or its bottom right corner
+	/// (B_TRACK_RECT_CORNER).
+	void BeginRectTracking(QRect rect, uint32 how, const QPointF* anchor);
 	void EndRectTracking();
 
 protected:

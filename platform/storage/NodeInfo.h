@@ -8,6 +8,11 @@
 #include "Mime.h"
 #include "Node.h"
 
+// icon_size (the icons themselves are drawn by the GUI library).
+#include <TrackerIcon.h>
+
+class BBitmap;
+
 class BNodeInfo {
 public:
 	BNodeInfo();
@@ -30,6 +35,13 @@ public:
 	/// Platform extension: the type of a path whether or not it can be opened
 	/// as a node (links and unreadable files too).
 	static status_t GetTypeForPath(const char* path, char* type);
+
+	/// The icon the desktop shows for the node, drawn into icon (a bitmap of
+	/// which x which pixels; B_BAD_VALUE otherwise). Needs the GUI library.
+	status_t GetTrackerIcon(BBitmap* icon, icon_size which = B_LARGE_ICON) const;
+	/// The same for the entry ref names; B_ENTRY_NOT_FOUND when it does not exist.
+	static status_t GetTrackerIcon(
+	    const entry_ref* ref, BBitmap* icon, icon_size which = B_LARGE_ICON);
 
 private:
 	status_t _ReadString(const char* attribute, char* buffer, size_t size) const;

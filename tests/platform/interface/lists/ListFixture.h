@@ -21,17 +21,18 @@ const uint32 kInvocationWhat = 'linv';
 
 class RecordingItem : public BStringItem {
 public:
-	RecordingItem(const char* text, uint32 level = 0, bool expanded = true)
-		:
-		BStringItem(text, level, expanded)
+	RecordingItem(const char* text, uint32 level = 0, bool expanded = true) :
+	    BStringItem(text, level, expanded)
 	{
 	}
-	void Update(BView* owner, const BFont* font) override
+	void
+	Update(BView* owner, const BFont* font) override
 	{
 		BStringItem::Update(owner, font);
 		SetHeight(kRowHeight);
 	}
-	void DrawItem(BView* owner, BRect frame, bool complete) override
+	void
+	DrawItem(BView* owner, BRect frame, bool complete) override
 	{
 		frames.push_back(frame);
 		sDraws++;
@@ -43,16 +44,19 @@ public:
 };
 
 /// A list that records its hooks.
-template<class Base>
-class HookList : public Base {
+template <class Base> class HookList : public Base {
 public:
-	HookList(BRect frame, const char* name, list_view_type type)
-		:
-		Base(frame, name, type, B_FOLLOW_ALL)
+	HookList(BRect frame, const char* name, list_view_type type) :
+	    Base(frame, name, type, B_FOLLOW_ALL)
 	{
 	}
-	void SelectionChanged() override { selectionChanges++; }
-	bool InitiateDrag(BPoint point, int32 index, bool wasSelected) override
+	void
+	SelectionChanged() override
+	{
+		selectionChanges++;
+	}
+	bool
+	InitiateDrag(BPoint point, int32 index, bool wasSelected) override
 	{
 		drags.push_back({ point, index, wasSelected });
 		return startDrag;
@@ -73,7 +77,8 @@ using TestOutline = HookList<BOutlineListView>;
 
 class ListTest : public GuiTest {
 protected:
-	void SetUp() override
+	void
+	SetUp() override
 	{
 		GuiTest::SetUp();
 		RecordingItem::sDraws = 0;
@@ -81,8 +86,9 @@ protected:
 	}
 
 	/// A list of count rows "Row i" filling the window's left 200 x 200.
-	template<class List>
-	List* MakeList(int count, list_view_type type = B_SINGLE_SELECTION_LIST)
+	template <class List>
+	List*
+	MakeList(int count, list_view_type type = B_SINGLE_SELECTION_LIST)
 	{
 		List* list = new List(BRect(0, 0, 199, 199), "list", type);
 		for (int i = 0; i < count; i++)
@@ -93,10 +99,15 @@ protected:
 	}
 
 	/// The middle of shown row index.
-	static BPoint RowPoint(int index) { return BPoint(40, index * kRowStep + 7); }
+	static BPoint
+	RowPoint(int index)
+	{
+		return BPoint(40, index * kRowStep + 7);
+	}
 
 	/// The "index" fields of the messages with that what the window got, one string per message.
-	std::vector<std::string> Indexes(uint32 what) const
+	std::vector<std::string>
+	Indexes(uint32 what) const
 	{
 		std::vector<std::string> result;
 		for (const BMessage& m : fWindow->received) {
@@ -111,7 +122,8 @@ protected:
 		return result;
 	}
 
-	static std::string Selection(const BListView* list)
+	static std::string
+	Selection(const BListView* list)
 	{
 		std::string s;
 		for (int32 i = 0; list->CurrentSelection(i) >= 0; i++)
@@ -119,12 +131,13 @@ protected:
 		return s;
 	}
 
-	bool Click(BPoint point, uint32 modifiers = 0, int32 clicks = 1)
+	bool
+	Click(BPoint point, uint32 modifiers = 0, int32 clicks = 1)
 	{
-		return vn_test::Click(fWindow, "list", point, clicks, modifiers)
-			&& vn_test::WaitForIdle();
+		return vn_test::Click(fWindow, "list", point, clicks, modifiers) && vn_test::WaitForIdle();
 	}
-	bool Key(vn_test::SpecialKey key, uint32 modifiers = 0)
+	bool
+	Key(vn_test::SpecialKey key, uint32 modifiers = 0)
 	{
 		return vn_test::TypeKey(fWindow, key, modifiers, "list") && vn_test::WaitForIdle();
 	}

@@ -1,5 +1,8 @@
 #include "ListFixture.h"
 
+#include <cstring>
+#include <filesystem>
+
 int RecordingItem::sDraws = 0;
 
 TEST_F(ListTest, AddRemoveAndIndexesStayConsistent)
@@ -60,7 +63,7 @@ TEST_F(ListTest, ClicksSelectAndDoubleClickAndEnterInvoke)
 	EXPECT_EQ(Selection(list), "4") << "a single list never extends";
 	ASSERT_TRUE(Click(RowPoint(4)));
 	EXPECT_EQ(Indexes(kSelectionWhat), (std::vector<std::string> { "2", "4" }))
-		<< "one message per change, none for a click on the selected row";
+	    << "one message per change, none for a click on the selected row";
 	EXPECT_EQ(list->selectionChanges, 2);
 	for (const BMessage& m : fWindow->received) {
 		if (m.what == kSelectionWhat) {
@@ -120,11 +123,12 @@ TEST_F(ListTest, KeyboardMovesTheSelection)
 		{ B_SINGLE_SELECTION_LIST, 0, { { K::KEY_PAGE_DOWN, 0 } }, "12" },
 		{ B_SINGLE_SELECTION_LIST, 20, { { K::KEY_PAGE_UP, 0 } }, "7" },
 		{ B_SINGLE_SELECTION_LIST, 3, { { K::KEY_DOWN, B_SHIFT_KEY } }, "4" },
-		{ B_MULTIPLE_SELECTION_LIST, 3, { { K::KEY_DOWN, B_SHIFT_KEY }, { K::KEY_DOWN, B_SHIFT_KEY } },
-			"3,4,5" },
 		{ B_MULTIPLE_SELECTION_LIST, 3,
-			{ { K::KEY_DOWN, B_SHIFT_KEY }, { K::KEY_UP, B_SHIFT_KEY }, { K::KEY_UP, B_SHIFT_KEY } },
-			"2,3" },
+		    { { K::KEY_DOWN, B_SHIFT_KEY }, { K::KEY_DOWN, B_SHIFT_KEY } }, "3,4,5" },
+		{ B_MULTIPLE_SELECTION_LIST, 3,
+		    { { K::KEY_DOWN, B_SHIFT_KEY }, { K::KEY_UP, B_SHIFT_KEY },
+		        { K::KEY_UP, B_SHIFT_KEY } },
+		    "2,3" },
 		{ B_MULTIPLE_SELECTION_LIST, 3, { { K::KEY_END, B_SHIFT_KEY }, { K::KEY_UP, 0 } }, "38" },
 	};
 	for (const Case& c : cases) {
@@ -256,7 +260,7 @@ TEST_F(ListTest, ALongListScrollsInsideAScrollView)
 	ASSERT_TRUE(fWindow->Lock());
 	EXPECT_EQ(list->Bounds().bottom, 100 * kRowStep - 1);
 	EXPECT_FALSE(static_cast<RecordingItem*>(list->ItemAt(99))->frames.empty())
-		<< "the last row shows";
+	    << "the last row shows";
 
 	// Removing rows shrinks the range; adding grows it.
 	list->RemoveItems(50, 50);
@@ -267,8 +271,8 @@ TEST_F(ListTest, ALongListScrollsInsideAScrollView)
 	EXPECT_EQ(max, 50 * kRowStep - visible);
 	EXPECT_LE(list->Bounds().top, max);
 	fWindow->Unlock();
-	std::string path = VarnookTest::TestDir() + "/scrolled-list.png";
-	EXPECT_TRUE(vn_test::SaveWindowImage(fWindow, path.c_str()));
+	std::filesystem::create_directories("/tmp/varnook-shots");
+	EXPECT_TRUE(vn_test::SaveWindowImage(fWindow, "/tmp/varnook-shots/scrolled-list.png"));
 }
 
 TEST_F(ListTest, RowsAndListsMayGoInEitherOrder)
@@ -276,9 +280,8 @@ TEST_F(ListTest, RowsAndListsMayGoInEitherOrder)
 	// A list whose subclass deletes its rows first, as is customary.
 	class OwningList : public BOutlineListView {
 	public:
-		OwningList()
-			:
-			BOutlineListView(BRect(0, 0, 99, 99), "owning")
+		OwningList() :
+		    BOutlineListView(BRect(0, 0, 99, 99), "owning")
 		{
 		}
 		~OwningList() override

@@ -6,7 +6,8 @@
 namespace {
 
 /// Names of the rows, shown ("v") or full ("f"), joined by spaces.
-std::string Shown(const BOutlineListView* list)
+std::string
+Shown(const BOutlineListView* list)
 {
 	std::string s;
 	for (int32 i = 0; i < list->CountItems(); i++)
@@ -14,12 +15,13 @@ std::string Shown(const BOutlineListView* list)
 	return s;
 }
 
-std::string Full(const BOutlineListView* list)
+std::string
+Full(const BOutlineListView* list)
 {
 	std::string s;
 	for (int32 i = 0; i < list->FullListCountItems(); i++)
 		s += (i ? " " : "")
-			+ std::string(static_cast<BStringItem*>(list->FullListItemAt(i))->Text());
+		    + std::string(static_cast<BStringItem*>(list->FullListItemAt(i))->Text());
 	return s;
 }
 
@@ -27,7 +29,8 @@ std::string Full(const BOutlineListView* list)
 /// each subitem added directly under its superitem.
 struct Tree {
 	BStringItem *a, *a1, *a1a, *a2, *b, *b1;
-	void AddTo(BOutlineListView* list)
+	void
+	AddTo(BOutlineListView* list)
 	{
 		a = new RecordingItem("A");
 		b = new RecordingItem("B");
@@ -153,7 +156,7 @@ TEST_F(ListTest, LongOutlinesExpandAndCollapseLikeShortOnes)
 		int32 at = list->IndexOf(tops[which]);
 		EXPECT_EQ(at, which);
 		EXPECT_STREQ(static_cast<BStringItem*>(list->ItemAt(at + 1))->Text(),
-			("T" + std::to_string(which) + "a").c_str());
+		    ("T" + std::to_string(which) + "a").c_str());
 		EXPECT_EQ(list->ItemFrame(at + 2).top, (at + 2) * kRowStep);
 
 		// Hidden rows do not stay selected.
@@ -163,8 +166,8 @@ TEST_F(ListTest, LongOutlinesExpandAndCollapseLikeShortOnes)
 		EXPECT_EQ(list->CountItems(), 800);
 		EXPECT_EQ(list->CurrentSelection(), -1);
 		EXPECT_EQ(list->selectionChanges, changes + 1);
-		EXPECT_EQ(list->IndexOf(tops[which + (which < 799 ? 1 : -1)]),
-			which + (which < 799 ? 1 : -1));
+		EXPECT_EQ(
+		    list->IndexOf(tops[which + (which < 799 ? 1 : -1)]), which + (which < 799 ? 1 : -1));
 	}
 	fWindow->Unlock();
 }
@@ -179,7 +182,8 @@ TEST_F(ListTest, OutlineLatchesAndKeysExpandAndCollapse)
 
 	// Subitems are drawn one level further right.
 	ASSERT_TRUE(fWindow->Lock());
-	auto frameOf = [](BStringItem* item) { return static_cast<RecordingItem*>(item)->frames.back(); };
+	auto frameOf
+	    = [](BStringItem* item) { return static_cast<RecordingItem*>(item)->frames.back(); };
 	EXPECT_EQ(frameOf(t.a), BRect(BOutlineListView::kLevelIndent, 0, 199, 15));
 	EXPECT_EQ(frameOf(t.a1a), BRect(3 * BOutlineListView::kLevelIndent, 2 * kRowStep, 199, 47));
 	fWindow->Unlock();
@@ -209,8 +213,8 @@ TEST_F(ListTest, OutlineLatchesAndKeysExpandAndCollapse)
 TEST_F(ListTest, OutlineWithSelectionLooksRight)
 {
 	fWindow->ResizeTo(260, 150);
-	BOutlineListView* list = new BOutlineListView(BRect(0, 0, 243, 146), "list",
-		B_MULTIPLE_SELECTION_LIST, B_FOLLOW_ALL);
+	BOutlineListView* list = new BOutlineListView(
+	    BRect(0, 0, 243, 146), "list", B_MULTIPLE_SELECTION_LIST, B_FOLLOW_ALL);
 	const char* files[] = { "Installer", "ReadMe.txt", "Documentation" };
 	const char* attributes[] = { "Destination: User Selected", "Deinstallable: True" };
 	for (const char* name : files) {

@@ -1,0 +1,184 @@
+#include "DesktopProxies.h"
+
+#include <strings.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+#include <string>
+
+#include <AppDefs.h>
+#include <Entry.h>
+#include <Looper.h>
+#include <Message.h>
+#include <Path.h>
+#include <Roster.h>
+
+#include "Desktop.h"
+
+namespace {
+
+const uint32 kShowInfoCommand = 'Tinf';
+
+bool
+StartsWithNoCase(const char* text, const char* prefix)
+{
+	return strncasecmp(text, prefix, strlen(prefix)) == 0;
+}
+
+int
+HexValue(char c)
+{
+	if (c >= '0' && c <= '9')
+		return c - '0';
+	if (c >= 'a' && c <= 'f')
+		return c - 'a' + 10;
+	if (c >= 'A' && c <= 'F')
+		return c - 'A' + 10;
+	return -1;
+}
+
+// The local path of a "file:" address ("file:///p", "file://localhost/p" or
+// "file:/p"), percent-decoded; empty when it names no local path.
+std::string
+LocalPathOf(const char* url)
+{
+	std::string rest(url + strlen("file:"));
+	if (rest.compare(0, 2, "//") == 0) {
+		rest.erase(0, 2);
+		if (StartsWithNoCase(rest.c_str(), "localhost/"))
+			rest.erase(0, strlen("localhost"));
+		else if (rest.empty() || rest[0] != '/')
+			return std::string();
+	}
+	if (rest.empty() || rest[0] != '/')
+		return std::string();
+	std::string path;
+	for (size_t i = 0; i < rest.size(); i++) {
+		if (rest[i] == '%' && i + 2 < rest.size() && HexValue(rest[i + 1]) >= 0
+		    && HexValue(rest[i + 2]) >= 0) {
+			char c = char(HexValue(rest[i + 1]) * 16 + HexValue(rest[i + 2]));
+			if (c == '\0')
+				return std::string();
+			path += c;
+			i += 2;
+		} else if (rest[i] == '?' || rest[i] == '#')
+			break;
+		else
+			path += rest[i];
+	}
+	return path;
+}
+
+// The desktop shell: opens entries, or shows their information.
+class DesktopShellProxy : public BLooper {
+public:
+	DesktopShellProxy() :
+	    BLooper("desktop shell")
+	{
+	}
+
+	void
+	MessageReceived(BMessage* message) override
+	{
+		if (message->what != B_REFS_RECEIVED && message->what != kShowInfoCommand) {
+			BLooper::MessageReceived(message);
+			return;
+		}
+		entry_ref ref;
+		for (int32 i = 0; message->FindRef("refs", i, &ref) == B_OK; i++) {
+			if (message->what == kShowInfoCommand)
+				(void)vn_desktop_show_info(ref);
+			else {
+				BPath path(&ref);
+				if (path.InitCheck() == B_OK)
+					(void)vn_desktop_open(path.Path());
+			}
+		}
+	}
+};
+
+// The web browser: opens the addresses of its arguments.
+class BrowserProxy : public BLooper {
+public:
+	BrowserProxy() :
+	    BLooper("web browser")
+	{
+	}
+
+	void
+	MessageReceived(BMessage* message) override
+	{
+		if (message->what != B_ARGV_RECEIVED) {
+			BLooper::MessageReceived(message);
+			return;
+		}
+		// The first string is the program's own name.
+		const char* arg = nullptr;
+		for (int32 i = 1; message->FindString("argv", i, &arg) == B_OK; i++) {
+			if (vn_desktop_browser_accepts(arg))
+				(void)vn_desktop_open_url(arg);
+			else
+				fprintf(stderr, "web browser: not opening the address \"%s\"\n", arg);
+		}
+	}
+};
+
+std::mutex sLock;
+BMessenger sShell;
+BMessenger sBrowser;
+
+// The stand-in in slot, made (and started) when it is missing or gone.
+template <class Proxy>
+BMessenger
+Ensure(BMessenger& slot)
+{
+	std::lock_guard<std::mutex> guard(sLock);
+	if (!slot.IsValid()) {
+		Proxy* proxy = new Proxy();
+		slot = BMessenger(proxy);
+		if (proxy->Run() < 0) {
+			slot = BMessenger();
+			proxy->Quit();
+		}
+	}
+	return slot;
+}
+
+} // namespace
+
+status_t
+vn_desktop_proxy(const char* signature, BMessenger* messenger)
+{
+	if (signature == nullptr || messenger == nullptr)
+		return B_BAD_VALUE;
+	BMessenger found;
+	if (strcasecmp(signature, BRoster::kDesktopShellSignature) == 0)
+		found = Ensure<DesktopShellProxy>(sShell);
+	else if (strcasecmp(signature, BRoster::kBrowserSignature) == 0)
+		found = Ensure<BrowserProxy>(sBrowser);
+	if (!found.IsValid())
+		return B_ERROR;
+	*messenger = found;
+	return B_OK;
+}
+
+bool
+vn_desktop_browser_accepts(const char* url)
+{
+	if (url == nullptr)
+		return false;
+	static const char* const kSchemes[] = { "http://", "https://", "mailto:" };
+	for (const char* scheme : kSchemes) {
+		if (StartsWithNoCase(url, scheme) && url[strlen(scheme)] != '\0')
+			return true;
+	}
+	if (!StartsWithNoCase(url, "file:"))
+		return false;
+	// Local documents (help pages): only files and folders that exist.
+	std::string path = LocalPathOf(url);
+	struct stat st;
+	return !path.empty() && stat(path.c_str(), &st) == 0
+	    && (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode));
+}
