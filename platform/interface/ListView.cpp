@@ -392,7 +392,8 @@ bool
 BListView::ReplaceItem(int32 index, BListItem* item)
 {
 	_Sync();
-	if (item == nullptr || vn_InAList(item) || index < 0 || index >= CountItems())
+	if (!vn_AllowsShownEdits() || item == nullptr || vn_InAList(item) || index < 0
+	    || index >= CountItems())
 		return false;
 	BListItem* old = fList[index];
 	bool wasSelected = old->IsSelected();
@@ -415,7 +416,7 @@ BListView::SwapItems(int32 a, int32 b)
 {
 	_Sync();
 	int32 count = CountItems();
-	if (a < 0 || b < 0 || a >= count || b >= count)
+	if (!vn_AllowsShownEdits() || a < 0 || b < 0 || a >= count || b >= count)
 		return false;
 	if (a == b)
 		return true;
@@ -433,7 +434,7 @@ BListView::MoveItem(int32 from, int32 to)
 {
 	_Sync();
 	int32 count = CountItems();
-	if (from < 0 || to < 0 || from >= count || to >= count)
+	if (!vn_AllowsShownEdits() || from < 0 || to < 0 || from >= count || to >= count)
 		return false;
 	if (from == to)
 		return true;
@@ -452,7 +453,7 @@ void
 BListView::SortItems(int (*compare)(const void*, const void*))
 {
 	_Sync();
-	if (compare == nullptr || fList.size() < 2)
+	if (!vn_AllowsShownEdits() || compare == nullptr || fList.size() < 2)
 		return;
 	std::stable_sort(fList.begin(), fList.end(),
 	    [compare](BListItem* a, BListItem* b) { return compare(&a, &b) < 0; });
@@ -926,6 +927,12 @@ BListView::vn_Caret() const
 	if (fCaret >= 0 && fCaret < CountItems() && fList[fCaret]->IsSelected())
 		return fCaret;
 	return fFirstSelected;
+}
+
+bool
+BListView::vn_AllowsShownEdits() const
+{
+	return true;
 }
 
 bool

@@ -59,7 +59,8 @@ public:
 	virtual bool RemoveItems(int32 index, int32 count);
 	/// Removes every row (without deleting them).
 	virtual void MakeEmpty();
-	/// Puts item in the place of the row at index (the old row is removed, not deleted).
+	/// Puts item in the place of the row at index (the old row is removed, not
+	/// deleted). These four refuse to work on an outline list.
 	bool ReplaceItem(int32 index, BListItem* item);
 	bool SwapItems(int32 a, int32 b);
 	bool MoveItem(int32 from, int32 to);
@@ -146,6 +147,9 @@ protected:
 	void vn_Release(BListItem* item);
 	/// The index of the row the keyboard moves from (-1 with no selection).
 	int32 vn_Caret() const;
+	/// Whether ReplaceItem, SwapItems, MoveItem and SortItems may reorder the
+	/// shown rows directly (not in an outline, whose order is the full list's).
+	virtual bool vn_AllowsShownEdits() const;
 	/// Whether the list holds item (shown or not).
 	virtual bool vn_Owns(const BListItem* item) const;
 	/// Whether item is held by a list that still exists.

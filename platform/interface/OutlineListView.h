@@ -84,6 +84,11 @@ protected:
 	bool vn_ItemHasSubitems(const BListItem* item) const override;
 	void vn_UpdateAllItems() override;
 	bool vn_Owns(const BListItem* item) const override;
+	bool
+	vn_AllowsShownEdits() const override
+	{
+		return false;
+	}
 
 private:
 	bool _Insert(BListItem* item, int32 fullIndex);

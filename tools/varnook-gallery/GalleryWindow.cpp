@@ -75,8 +75,8 @@ TabPage(const char* name, const char* text)
 {
 	BView* page = new BView(BRect(0, 0, 180, 60), name, B_FOLLOW_ALL_SIDES, B_WILL_DRAW);
 	page->SetViewColor(ui_color(B_PANEL_BACKGROUND_COLOR));
-	page->AddChild(new BStringView(
-	    BRect(8, 10, 170, 24), (std::string(name) + "_text").c_str(), text));
+	page->AddChild(
+	    new BStringView(BRect(8, 10, 170, 24), (std::string(name) + "_text").c_str(), text));
 	return page;
 }
 
@@ -141,8 +141,8 @@ GalleryWindow::_BuildControls(BView* background)
 	BBox* box = new BBox(BRect(10, 8, 200, 100), "box");
 	box->SetLabel("Options");
 	background->AddChild(box);
-	box->AddChild(new BCheckBox(
-	    BRect(10, 20, 180, 36), "checkbox", "Show Details", new BMessage(kCheckBox)));
+	box->AddChild(
+	    new BCheckBox(BRect(10, 20, 180, 36), "checkbox", "Show Details", new BMessage(kCheckBox)));
 	const char* radios[] = { "radiobutton", "radiobutton2" };
 	const char* radioLabels[] = { "Small Installer", "Full Installer" };
 	for (int i = 0; i < 2; i++) {
@@ -155,8 +155,8 @@ GalleryWindow::_BuildControls(BView* background)
 		box->AddChild(radio);
 	}
 
-	BButton* advance = new BButton(
-	    BRect(10, 110, 100, 130), "button", "Advance", new BMessage(kAdvance));
+	BButton* advance
+	    = new BButton(BRect(10, 110, 100, 130), "button", "Advance", new BMessage(kAdvance));
 	// No default button here: Enter in the text control would press it.
 	background->AddChild(advance);
 	background->AddChild(new BButton(
@@ -164,16 +164,15 @@ GalleryWindow::_BuildControls(BView* background)
 	background->AddChild(new BButton(
 	    BRect(10, 140, 100, 160), "alert", "Alert\xE2\x80\xA6", new BMessage(kShowAlert)));
 	background->AddChild(new BPictureButton(BRect(110, 140, 129, 159), "picturebutton",
-	    PlusPicture(background, false), PlusPicture(background, true),
-	    new BMessage(kPictureButton), B_TWO_STATE_BUTTON));
+	    PlusPicture(background, false), PlusPicture(background, true), new BMessage(kPictureButton),
+	    B_TWO_STATE_BUTTON));
 
 	fStatusBar = new BStatusBar(BRect(10, 170, 200, 210), "statusbar", "Progress: ");
 	background->AddChild(fStatusBar);
-	background->AddChild(new BStringView(
-	    BRect(10, 220, 200, 236), "stringview", "One of every control of the kit"));
-	BScrollBar* scrollBar = new BScrollBar(
-	    BRect(10, 246, 200, 246 + B_H_SCROLL_BAR_HEIGHT - 1), "scrollbar", nullptr, 0, 100,
-	    B_HORIZONTAL);
+	background->AddChild(
+	    new BStringView(BRect(10, 220, 200, 236), "stringview", "One of every control of the kit"));
+	BScrollBar* scrollBar = new BScrollBar(BRect(10, 246, 200, 246 + B_H_SCROLL_BAR_HEIGHT - 1),
+	    "scrollbar", nullptr, 0, 100, B_HORIZONTAL);
 	scrollBar->SetProportion(0.3f);
 	scrollBar->SetSteps(1, 10);
 	background->AddChild(scrollBar);
@@ -195,8 +194,8 @@ GalleryWindow::_BuildControls(BView* background)
 	field->SetDivider(60);
 	background->AddChild(field);
 
-	BTabView* tabs = new BTabView(BRect(215, 66, 405, 170), "tabview", B_WIDTH_FROM_LABEL,
-	    B_FOLLOW_LEFT | B_FOLLOW_TOP);
+	BTabView* tabs = new BTabView(
+	    BRect(215, 66, 405, 170), "tabview", B_WIDTH_FROM_LABEL, B_FOLLOW_LEFT | B_FOLLOW_TOP);
 	tabs->AddTab(TabPage("General", "The first page"));
 	tabs->AddTab(TabPage("Details", "The second page"));
 	background->AddChild(tabs);

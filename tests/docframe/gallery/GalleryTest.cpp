@@ -85,7 +85,7 @@ protected:
 			lines.push_back(text.substr(start, end - start));
 		return lines;
 	}
-	template<class T>
+	template <class T>
 	T*
 	View(BWindow* window, const char* name)
 	{
@@ -274,16 +274,19 @@ TEST_F(GalleryTest, DialogShowsItsButtonStripAndReportsItsButtons)
 	Screenshot(dialog, "dialog");
 
 	ASSERT_TRUE(vn_test::Click(dialog, "ok", BPoint(20, 10)));
-	ASSERT_TRUE(vn_test::WaitUntil([&] { return vn_test::FindWindow("Gallery Dialog") == nullptr; }));
+	ASSERT_TRUE(
+	    vn_test::WaitUntil([&] { return vn_test::FindWindow("Gallery Dialog") == nullptr; }));
 	// Opened again, Enter presses the default button and Cancel is a click.
 	ASSERT_TRUE(vn_test::Click(fWindow, "dialog", BPoint(30, 10)));
 	ASSERT_TRUE(vn_test::WaitUntil(
 	    [&] { return (dialog = vn_test::FindWindow("Gallery Dialog")) != nullptr; }));
 	ASSERT_TRUE(vn_test::WaitForIdle());
 	ASSERT_TRUE(vn_test::Click(dialog, "cancel", BPoint(20, 10)));
-	ASSERT_TRUE(vn_test::WaitUntil([&] { return vn_test::FindWindow("Gallery Dialog") == nullptr; }));
+	ASSERT_TRUE(
+	    vn_test::WaitUntil([&] { return vn_test::FindWindow("Gallery Dialog") == nullptr; }));
 	EXPECT_EQ(Output(),
-	    (std::vector<std::string> { "dialog opened", "dialog OK", "dialog opened", "dialog Cancel" }));
+	    (std::vector<std::string> {
+	        "dialog opened", "dialog OK", "dialog opened", "dialog Cancel" }));
 	EXPECT_EQ(fWindow->Dialog(), nullptr);
 }
 
@@ -307,7 +310,8 @@ TEST_F(GalleryTest, AlertShowsItsTextAndTheWindowCarriesOn)
 	// The window works on after the alert.
 	ASSERT_TRUE(vn_test::Click(fWindow, "checkbox", BPoint(8, 8)));
 	ASSERT_TRUE(vn_test::WaitForIdle());
-	EXPECT_EQ(Output(), (std::vector<std::string> { "alert shown", "alert closed", "checkbox value=1" }));
+	EXPECT_EQ(
+	    Output(), (std::vector<std::string> { "alert shown", "alert closed", "checkbox value=1" }));
 }
 
 TEST_F(GalleryTest, FileMenuOpensAFileAndQuits)
@@ -321,6 +325,7 @@ TEST_F(GalleryTest, FileMenuOpensAFileAndQuits)
 	// Ctrl+Q quits the application, which closes the window.
 	ASSERT_TRUE(vn_test::PressShortcut(fWindow, 'q'));
 	ASSERT_TRUE(WaitForLine("menu Quit"));
-	ASSERT_TRUE(vn_test::WaitUntil([] { return vn_test::FindWindow("Varnook Gallery") == nullptr; }));
+	ASSERT_TRUE(
+	    vn_test::WaitUntil([] { return vn_test::FindWindow("Varnook Gallery") == nullptr; }));
 	EXPECT_EQ(Output(), (std::vector<std::string> { "menu Open", "open " + chosen, "menu Quit" }));
 }

@@ -7,7 +7,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -213,7 +215,7 @@ TEST_F(DesktopProxyTest, TheBrowserOpensOnlyWebMailAndLocalAddresses)
 			expected.push_back(c.address);
 		}
 	}
-	argv.AddInt32("argc", argv.CountNames(B_STRING_TYPE));
+	argv.AddInt32("argc", int32(std::size(cases)) + 1);
 	status_t status = B_ERROR;
 	BMessenger browser(kBrowser, -1, &status);
 	ASSERT_EQ(status, B_OK);

@@ -75,6 +75,25 @@ public:
 using TestList = HookList<BListView>;
 using TestOutline = HookList<BOutlineListView>;
 
+/// Appends text to s, after separator unless s is empty.
+inline void
+Append(std::string& s, const char* separator, const std::string& text)
+{
+	if (!s.empty())
+		s.append(separator);
+	s.append(text);
+}
+
+/// prefix, number and suffix as one string.
+inline std::string
+Name(const char* prefix, int number, const char* suffix = "")
+{
+	std::string s(prefix);
+	s.append(std::to_string(number));
+	s.append(suffix);
+	return s;
+}
+
 class ListTest : public GuiTest {
 protected:
 	void
@@ -92,7 +111,7 @@ protected:
 	{
 		List* list = new List(BRect(0, 0, 199, 199), "list", type);
 		for (int i = 0; i < count; i++)
-			list->AddItem(new RecordingItem(("Row " + std::to_string(i)).c_str()));
+			list->AddItem(new RecordingItem(Name("Row ", i).c_str()));
 		list->SetSelectionMessage(new BMessage(kSelectionWhat));
 		list->SetInvocationMessage(new BMessage(kInvocationWhat));
 		return list;
@@ -116,7 +135,7 @@ protected:
 			std::string s;
 			int32 index;
 			for (int32 i = 0; m.FindInt32("index", i, &index) == B_OK; i++)
-				s += (s.empty() ? "" : ",") + std::to_string(index);
+				Append(s, ",", std::to_string(index));
 			result.push_back(s);
 		}
 		return result;
@@ -127,7 +146,7 @@ protected:
 	{
 		std::string s;
 		for (int32 i = 0; list->CurrentSelection(i) >= 0; i++)
-			s += (s.empty() ? "" : ",") + std::to_string(list->CurrentSelection(i));
+			Append(s, ",", std::to_string(list->CurrentSelection(i)));
 		return s;
 	}
 

@@ -1,17 +1,16 @@
 #include "ListFixture.h"
 
-#include <cstdlib>
 #include <filesystem>
 
 namespace {
 
-/// Names of the rows, shown ("v") or full ("f"), joined by spaces.
+/// The names of the shown rows (Shown) or of all rows (Full), joined by spaces.
 std::string
 Shown(const BOutlineListView* list)
 {
 	std::string s;
 	for (int32 i = 0; i < list->CountItems(); i++)
-		s += (i ? " " : "") + std::string(static_cast<BStringItem*>(list->ItemAt(i))->Text());
+		Append(s, " ", static_cast<BStringItem*>(list->ItemAt(i))->Text());
 	return s;
 }
 
@@ -20,8 +19,7 @@ Full(const BOutlineListView* list)
 {
 	std::string s;
 	for (int32 i = 0; i < list->FullListCountItems(); i++)
-		s += (i ? " " : "")
-		    + std::string(static_cast<BStringItem*>(list->FullListItemAt(i))->Text());
+		Append(s, " ", static_cast<BStringItem*>(list->FullListItemAt(i))->Text());
 	return s;
 }
 
@@ -98,6 +96,10 @@ TEST_F(ListTest, OutlineKeepsFullAndShownListsThroughExpandAndCollapse)
 	EXPECT_FALSE(list.IsExpanded(-4));
 	EXPECT_FALSE(t.a2->IsItemVisible());
 
+	// Reordering shown rows directly would break the outline.
+	EXPECT_FALSE(list.MoveItem(0, 1));
+	EXPECT_FALSE(list.SwapItems(0, 1));
+
 	// A row added under a collapsed row joins the full list only.
 	BStringItem* a3 = new RecordingItem("A3");
 	ASSERT_TRUE(list.AddUnder(a3, t.a));
@@ -136,10 +138,10 @@ TEST_F(ListTest, LongOutlinesExpandAndCollapseLikeShortOnes)
 	list->SetSelectionMessage(new BMessage(kSelectionWhat));
 	std::vector<BListItem*> tops;
 	for (int i = 0; i < 800; i++) {
-		BListItem* top = new RecordingItem(("T" + std::to_string(i)).c_str());
+		BListItem* top = new RecordingItem(Name("T", i).c_str());
 		list->AddItem(top);
-		list->AddUnder(new RecordingItem(("T" + std::to_string(i) + "b").c_str()), top);
-		list->AddUnder(new RecordingItem(("T" + std::to_string(i) + "a").c_str()), top);
+		list->AddUnder(new RecordingItem(Name("T", i, "b").c_str()), top);
+		list->AddUnder(new RecordingItem(Name("T", i, "a").c_str()), top);
 		list->Collapse(top);
 		tops.push_back(top);
 	}
@@ -155,8 +157,8 @@ TEST_F(ListTest, LongOutlinesExpandAndCollapseLikeShortOnes)
 		EXPECT_EQ(list->CountItems(), 802);
 		int32 at = list->IndexOf(tops[which]);
 		EXPECT_EQ(at, which);
-		EXPECT_STREQ(static_cast<BStringItem*>(list->ItemAt(at + 1))->Text(),
-		    ("T" + std::to_string(which) + "a").c_str());
+		EXPECT_STREQ(
+		    static_cast<BStringItem*>(list->ItemAt(at + 1))->Text(), Name("T", which, "a").c_str());
 		EXPECT_EQ(list->ItemFrame(at + 2).top, (at + 2) * kRowStep);
 
 		// Hidden rows do not stay selected.
