@@ -3,8 +3,8 @@
 
 #include <QEvent>
 #include <QImage>
-#include <QPixmap>
 #include <QMimeData>
+#include <QPixmap>
 #include <QUrl>
 
 #include <cstring>

@@ -134,8 +134,8 @@ BView::BeginRectTracking(BRect startRect, uint32 how)
 	if (widget == nullptr)
 		return;
 	BRect r = fWindow->ConvertFromScreen(ConvertToScreen(startRect));
-	QRect rect(int(std::floor(r.left)), int(std::floor(r.top)), int(r.Width()) + 1,
-	    int(r.Height()) + 1);
+	QRect rect(
+	    int(std::floor(r.left)), int(std::floor(r.top)), int(r.Width()) + 1, int(r.Height()) + 1);
 	// Without a pointer message at hand, the display's last pointer is the anchor.
 	BPoint screen;
 	bool known = vn_gui::PointerOfCurrentMessage(fWindow, &screen);

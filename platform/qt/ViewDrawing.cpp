@@ -546,10 +546,9 @@ BView::DrawString(const char* string, int32 length, BPoint point, escapement_del
 	float advance = fState->font.StringWidth(text.c_str());
 	float rotation = fState->font.Rotation();
 	double radians = double(rotation) * M_PI / 180.0;
-	fState->penLocation = rotation == 0
-	    ? BPoint(point.x + advance, point.y)
-	    : BPoint(point.x + float(advance * std::cos(radians)),
-	          point.y - float(advance * std::sin(radians)));
+	fState->penLocation = rotation == 0 ? BPoint(point.x + advance, point.y)
+	                                    : BPoint(point.x + float(advance * std::cos(radians)),
+	                                        point.y - float(advance * std::sin(radians)));
 	VN_RECORD([text, point](BView* v) { v->DrawString(text.c_str(), point); });
 	VN_PAINTER();
 	QColor color;

@@ -674,10 +674,16 @@ WindowWidget::SendDrop(QPointF where, const QMimeData* data)
 	fHoverMessage.reset();
 	if (fWindow == nullptr)
 		return;
+	BPoint point(float(std::floor(where.x())), float(std::floor(where.y())));
+	if (CurrentDragMessage() != nullptr && data != nullptr && data->hasFormat(kMessageMimeType)) {
+		// Our own drag came back through the display: it keeps its message
+		// and its offset.
+		DeliverDrop(fWindow, nullptr, fWindow->ConvertToScreen(point));
+		return;
+	}
 	BMessage* message = DropMessageFromMime(data);
 	if (message == nullptr)
 		return;
-	BPoint point(float(std::floor(where.x())), float(std::floor(where.y())));
 	message->vn_SetDropped(fWindow->ConvertToScreen(point), BPoint(0, 0));
 	_Post(message);
 	delete message;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -215,6 +216,28 @@ TEST_F(GalleryTest, InputReachesTheControlsAndEveryMessageIsReported)
 	ASSERT_TRUE(vn_test::Click(fWindow, "list", third));
 	ASSERT_TRUE(vn_test::Click(fWindow, "outline", second));
 	ASSERT_TRUE(vn_test::WaitForIdle());
+	// Things that send nothing but change what shows: a tab, a latch, typed text.
+	ASSERT_TRUE(fWindow->Lock());
+	BTabView* tabs = View<BTabView>(fWindow, "tabview");
+	BPoint details = tabs->TabFrame(1).LeftTop() + BPoint(10, 5);
+	BRect libraries = outline->ItemFrame(outline->IndexOf(outline->FullListItemAt(7)));
+	// The latch sits at the left end of a top-level row.
+	BPoint latch(libraries.left + 4, libraries.top + libraries.Height() / 2);
+	fWindow->Unlock();
+	ASSERT_TRUE(vn_test::Click(fWindow, "tabview", details));
+	ASSERT_TRUE(vn_test::Click(fWindow, "outline", latch));
+	ASSERT_TRUE(vn_test::Click(fWindow, "textview", BPoint(150, 90)));
+	ASSERT_TRUE(vn_test::TypeText(fWindow, " Typed."));
+	ASSERT_TRUE(vn_test::WaitForIdle());
+	ASSERT_TRUE(fWindow->Lock());
+	EXPECT_EQ(tabs->Selection(), 1);
+	BView* page = fWindow->FindView("Details");
+	ASSERT_NE(page, nullptr);
+	EXPECT_FALSE(page->IsHidden());
+	EXPECT_EQ(outline->CountItems(), 9);
+	std::string typed = View<BTextView>(fWindow, "textview")->Text();
+	EXPECT_EQ(typed.substr(typed.size() - 12), "view. Typed.") << typed;
+	fWindow->Unlock();
 	Screenshot(fWindow, "window-used");
 	ASSERT_TRUE(vn_test::ChooseMenuItem(fWindow, { "Edit", "Clear Text" }));
 	ASSERT_TRUE(vn_test::PressShortcut(fWindow, 'r'));
@@ -322,8 +345,20 @@ TEST_F(GalleryTest, FileMenuOpensAFileAndQuits)
 	ASSERT_TRUE(vn_test::ChooseInOpenPanel({ chosen }));
 	ASSERT_TRUE(WaitForLine("open " + chosen));
 
-	// Ctrl+Q quits the application, which closes the window.
-	ASSERT_TRUE(vn_test::PressShortcut(fWindow, 'q'));
+	// A click opens the File menu; its Quit item quits the application,
+	// which closes the window.
+	std::vector<BWindow*> before = vn_test::Windows();
+	ASSERT_TRUE(vn_test::Click(fWindow, "menubar", BPoint(12, 9)));
+	ASSERT_TRUE(vn_test::WaitForIdle());
+	// The open menu shows in a window of its own.
+	BWindow* menu = nullptr;
+	for (BWindow* w : vn_test::Windows()) {
+		if (std::find(before.begin(), before.end(), w) == before.end())
+			menu = w;
+	}
+	ASSERT_NE(menu, nullptr);
+	Screenshot(menu, "file-menu");
+	ASSERT_TRUE(vn_test::ChooseInOpenMenu({ "Quit" }));
 	ASSERT_TRUE(WaitForLine("menu Quit"));
 	ASSERT_TRUE(
 	    vn_test::WaitUntil([] { return vn_test::FindWindow("Varnook Gallery") == nullptr; }));

@@ -110,7 +110,8 @@ TEST(MessengerSignature, FindsTheProgramItselfOrFails)
 	}
 
 	BApplication app("application/x-vnd.Varnook-gaps");
-	for (const char* signature : { "application/x-vnd.Varnook-gaps", "Application/X-Vnd.VARNOOK-Gaps" }) {
+	for (const char* signature :
+	    { "application/x-vnd.Varnook-gaps", "Application/X-Vnd.VARNOOK-Gaps" }) {
 		BMessenger messenger(signature, -1, &status);
 		EXPECT_EQ(status, B_OK) << signature;
 		BLooper* looper = nullptr;
@@ -181,7 +182,7 @@ TEST_F(DesktopProxyTest, TheDesktopShellOpensAndShowsEntries)
 	other.AddRef("refs", &refs[0]);
 	SendAndWait(shell, &other);
 
-	EXPECT_EQ(Requests(), (std::vector<std::string>{ "open", report, "open", odd, "info", odd }));
+	EXPECT_EQ(Requests(), (std::vector<std::string> { "open", report, "open", odd, "info", odd }));
 }
 
 TEST_F(DesktopProxyTest, TheBrowserOpensOnlyWebMailAndLocalAddresses)

@@ -92,10 +92,12 @@ TEST_F(GuiTest, FilesHoveringFromAnotherProgramReachTheViewsBelow)
 	ASSERT_TRUE(vn_test::HoverFiles(window, "right", BPoint(10, 10), files));
 	ASSERT_TRUE(vn_test::HoverLeave(window));
 	ASSERT_TRUE(vn_test::WaitForIdle());
-	EXPECT_EQ(left->moves, (std::vector<std::string>{ "entered with one.txt two.txt",
-	                           "inside with one.txt two.txt", "exited with one.txt two.txt" }));
-	EXPECT_EQ(right->moves, (std::vector<std::string>{ "entered with one.txt two.txt",
-	                            "exited with one.txt two.txt" }));
+	EXPECT_EQ(left->moves,
+	    (std::vector<std::string> { "entered with one.txt two.txt", "inside with one.txt two.txt",
+	        "exited with one.txt two.txt" }));
+	EXPECT_EQ(right->moves,
+	    (std::vector<std::string> {
+	        "entered with one.txt two.txt", "exited with one.txt two.txt" }));
 	EXPECT_TRUE(left->drops.empty());
 	EXPECT_TRUE(right->drops.empty());
 
@@ -104,7 +106,7 @@ TEST_F(GuiTest, FilesHoveringFromAnotherProgramReachTheViewsBelow)
 	ASSERT_TRUE(vn_test::HoverFiles(window, "right", BPoint(30, 30), { one }));
 	ASSERT_TRUE(vn_test::DropFiles(window, "right", BPoint(30, 30), { one }));
 	ASSERT_TRUE(vn_test::WaitForIdle());
-	EXPECT_EQ(right->moves, (std::vector<std::string>{ "entered with one.txt" }));
+	EXPECT_EQ(right->moves, (std::vector<std::string> { "entered with one.txt" }));
 	ASSERT_EQ(right->drops.size(), 1u);
 	entry_ref ref;
 	ASSERT_EQ(right->drops[0].FindRef("refs", &ref), B_OK);
@@ -114,6 +116,6 @@ TEST_F(GuiTest, FilesHoveringFromAnotherProgramReachTheViewsBelow)
 	right->moves.clear();
 	ASSERT_TRUE(vn_test::MouseMove(window, "right", BPoint(40, 40)));
 	ASSERT_TRUE(vn_test::WaitForIdle());
-	EXPECT_EQ(right->moves, (std::vector<std::string>{ "inside" }));
+	EXPECT_EQ(right->moves, (std::vector<std::string> { "inside" }));
 	EXPECT_FALSE(vn_test::HoverFiles(window, "no such view", BPoint(0, 0), { one }));
 }

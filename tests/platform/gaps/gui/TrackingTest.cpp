@@ -84,8 +84,8 @@ TEST_F(TrackingTest, TheOutlineFollowsThePointerAndGoes)
 		ASSERT_TRUE(vn_test::MouseMove(window, "tracker", BPoint(55, 45)));
 		ASSERT_TRUE(vn_test::WaitForIdle());
 		BPoint tl = c.topLeft, br = c.bottomRight;
-		for (BPoint p : { tl, br, BPoint(tl.x, br.y), BPoint(br.x, tl.y),
-		         BPoint((tl.x + br.x) / 2, tl.y) })
+		for (BPoint p :
+		    { tl, br, BPoint(tl.x, br.y), BPoint(br.x, tl.y), BPoint((tl.x + br.x) / 2, tl.y) })
 			EXPECT_FALSE(IsGrey(ShownAt(window, p))) << p.x << "," << p.y;
 		// Inside and just outside the outline nothing changes.
 		EXPECT_TRUE(IsGrey(ShownAt(window, tl + BPoint(1, 1))));
