@@ -6,7 +6,9 @@ set -e
 PACKAGES=(build-essential cmake ninja-build pkg-config googletest libgtest-dev
 	libgmock-dev libbenchmark-dev zip unzip attr shared-mime-info tar coreutils
 	qt6-base-dev qt6-multimedia-dev libsndfile1-dev fonts-dejavu-core
-	xvfb xauth libgl1-mesa-dev)
+	xvfb xauth libgl1-mesa-dev libxcb-cursor0 libxcb-icccm4 libxcb-image0
+	libxcb-keysyms1 libxcb-randr0 libxcb-render-util0 libxcb-shape0 libxcb-xkb1
+	libxkbcommon-x11-0)
 
 missing=()
 for p in "${PACKAGES[@]}"; do
