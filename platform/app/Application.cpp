@@ -75,7 +75,12 @@ argument_path(const char* argument)
 	std::string path;
 	for (; *p != '\0'; p++) {
 		if (*p == '%' && hex_value(p[1]) >= 0 && hex_value(p[2]) >= 0) {
-			path.push_back(char(hex_value(p[1]) * 16 + hex_value(p[2])));
+			char decoded = char(hex_value(p[1]) * 16 + hex_value(p[2]));
+			// No file name holds a NUL: "%00" would cut the path short and
+			// name another file (".../a%00b" opening ".../a").
+			if (decoded == '\0')
+				return std::string();
+			path.push_back(decoded);
 			p += 2;
 		} else {
 			path.push_back(*p);

@@ -1,5 +1,6 @@
 #include "MessageCodec.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <string_view>
@@ -19,6 +20,12 @@ constexpr size_t kFieldHeaderSize = 12;
 // Bytes read from a stream at a time: memory grows with the bytes that
 // actually arrive, not with a length the stream claims.
 constexpr size_t kStreamChunk = 64 * 1024;
+// At most this many fields or nested messages are reserved for ahead of
+// reading them. A count is only checked against the bytes that remain, and
+// a field takes far more memory than its smallest flattened form; reserving
+// for every claimed item at every nesting level would let a small input ask
+// for hundreds of times its size. Past this the vectors grow with what is read.
+constexpr uint32 kMaxReserved = 64;
 
 inline void
 put16(char* p, uint16 v)
@@ -365,7 +372,7 @@ vn_MessageCodec::Read(BMessage* message, const char* bytes, size_t size, int32 d
 
 	message->what = what;
 	message->fFields.clear();
-	message->fFields.reserve(fieldCount);
+	message->fFields.reserve(std::min(fieldCount, kMaxReserved));
 	std::unordered_set<std::string_view> names;
 	for (uint32 f = 0; f < fieldCount; f++) {
 		if (!in.Has(kFieldHeaderSize))
@@ -428,7 +435,7 @@ vn_MessageCodec::Read(BMessage* message, const char* bytes, size_t size, int32 d
 		if (count > in.Remaining() / 4)
 			return B_BAD_DATA;
 		if (type == B_MESSAGE_TYPE) {
-			field.messages.reserve(count);
+			field.messages.reserve(std::min(count, kMaxReserved));
 			for (uint32 i = 0; i < count; i++) {
 				if (!in.Has(4))
 					return B_BAD_DATA;

@@ -12,10 +12,10 @@
 //    running thread it takes effect at the thread's next snooze(), where the
 //    thread then waits until resumed.
 //  - kill_thread never cancels a thread in the middle of its code. A thread
-//    that has not started ends without running its function; a running thread
-//    is marked killed and detached: its id is invalid from then on, its
-//    snooze() calls return B_INTERRUPTED at once, and it ends when its
-//    function returns.
+//    that was never resumed ends without running its function; a resumed
+//    (running) thread is marked killed and detached: its id is invalid from
+//    then on, its snooze() calls return B_INTERRUPTED at once, and it ends
+//    when its function returns.
 //  - Priorities are recorded and reported, not applied to the scheduler.
 
 #include <SupportDefs.h>

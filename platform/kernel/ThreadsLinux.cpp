@@ -207,7 +207,11 @@ void* ThreadEntry(void* argument)
 	self->phase = kWaitingToStart;
 	self->condition.notify_all();
 	self->condition.wait(lock, [&] { return self->startAllowed || self->killed; });
-	if (self->killed) {
+	// A thread counts as started once resume_thread let it go, whether or
+	// not it had reached this point when it was killed: it then runs, and
+	// its snooze() calls return B_INTERRUPTED. Otherwise whether a resumed
+	// thread runs at all would depend on the scheduler.
+	if (self->killed && !self->startAllowed) {
 		self->exitValue = B_INTERRUPTED;
 		return NULL;
 	}

@@ -119,10 +119,14 @@ BDirectory::_Open(const std::string& path)
 status_t
 BDirectory::SetTo(const char* path)
 {
-	Unset();
-	if (path == nullptr || path[0] == '\0')
+	if (path == nullptr || path[0] == '\0') {
+		Unset();
 		return fStatus = B_BAD_VALUE;
-	return _Open(Absolute(path));
+	}
+	// path may be this folder's own Path(), which Unset() clears: copy it first.
+	std::string absolute = Absolute(path);
+	Unset();
+	return _Open(absolute);
 }
 
 status_t
@@ -166,12 +170,17 @@ BDirectory::SetTo(const BEntry* entry)
 status_t
 BDirectory::SetTo(const BDirectory* dir, const char* path)
 {
-	Unset();
 	if (path != nullptr && path[0] == '/')
 		return SetTo(path);
-	if (dir == nullptr || dir->InitCheck() != B_OK || path == nullptr)
+	if (dir == nullptr || dir->InitCheck() != B_OK || path == nullptr) {
+		Unset();
 		return fStatus = B_BAD_VALUE;
-	return _Open(Join(dir->Path(), path));
+	}
+	// dir may be this folder (d.SetTo(&d, "sub")), which Unset() clears:
+	// join first.
+	std::string full = Join(dir->Path(), path);
+	Unset();
+	return _Open(full);
 }
 
 void

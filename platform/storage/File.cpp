@@ -102,10 +102,13 @@ BFile::CheckNode(const struct stat& st) const
 status_t
 BFile::SetTo(const char* path, uint32 openMode)
 {
-	Unset();
-	if (path == nullptr || path[0] == '\0')
+	if (path == nullptr || path[0] == '\0') {
+		Unset();
 		return fStatus = B_BAD_VALUE;
+	}
+	// path may be this file's own Path(), which Unset() clears: copy it first.
 	std::string absolute = Absolute(path);
+	Unset();
 	if (absolute.empty())
 		return fStatus = B_ERROR;
 	return _Open(NormalizeLexically(absolute), openMode);
@@ -140,12 +143,16 @@ BFile::SetTo(const BEntry* entry, uint32 openMode)
 status_t
 BFile::SetTo(const BDirectory* dir, const char* path, uint32 openMode)
 {
-	Unset();
 	if (path != nullptr && path[0] == '/')
 		return SetTo(path, openMode);
-	if (dir == nullptr || dir->InitCheck() != B_OK || path == nullptr || path[0] == '\0')
+	if (dir == nullptr || dir->InitCheck() != B_OK || path == nullptr || path[0] == '\0') {
+		Unset();
 		return fStatus = B_BAD_VALUE;
-	return _Open(NormalizeLexically(Join(dir->Path(), path)), openMode);
+	}
+	// path may be this file's own Path(), which Unset() clears: join first.
+	std::string full = NormalizeLexically(Join(dir->Path(), path));
+	Unset();
+	return _Open(full, openMode);
 }
 
 void

@@ -62,10 +62,13 @@ BMimeType::IsValid(const char* type)
 status_t
 BMimeType::SetTo(const char* type)
 {
+	// type may be this object's own Type(), which Unset() clears: copy it first.
+	bool valid = IsValid(type);
+	std::string ownType = valid ? type : "";
 	Unset();
-	if (!IsValid(type))
+	if (!valid)
 		return fStatus = B_BAD_VALUE;
-	fType = type;
+	fType = ownType;
 	return fStatus = B_OK;
 }
 

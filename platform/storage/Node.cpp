@@ -280,10 +280,12 @@ BNode::InitCheck() const
 status_t
 BNode::SetTo(const char* path)
 {
+	// path may be this node's own Path(), which Unset() clears: copy it first.
+	std::string ownPath = path != nullptr ? path : "";
 	Unset();
-	if (path == nullptr || path[0] == '\0')
+	if (ownPath.empty())
 		return fStatus = B_BAD_VALUE;
-	BEntry entry(path);
+	BEntry entry(ownPath.c_str());
 	if (entry.InitCheck() != B_OK)
 		return fStatus = entry.InitCheck();
 	return SetTo(&entry);

@@ -87,16 +87,19 @@ BPath::InitCheck() const
 status_t
 BPath::SetTo(const char* path, const char* leaf, bool normalize)
 {
-	Unset();
-	if (path == nullptr || path[0] == '\0')
+	// Both may point into this path (p.SetTo(p.Path(), ...), p.SetTo(other,
+	// p.Leaf())), which Unset() clears: copy them first.
+	if (path == nullptr || path[0] == '\0' || (leaf != nullptr && leaf[0] == '/')) {
+		Unset();
 		return fStatus = B_BAD_VALUE;
-	if (leaf != nullptr && leaf[0] == '/')
-		return fStatus = B_BAD_VALUE;
+	}
 	std::string full = Absolute(path);
+	std::string ownLeaf = leaf != nullptr ? leaf : "";
+	Unset();
 	if (full.empty())
 		return fStatus = B_ERROR;
-	if (leaf != nullptr && leaf[0] != '\0')
-		full = Join(full, leaf);
+	if (!ownLeaf.empty())
+		full = Join(full, ownLeaf);
 	full = NormalizeLexically(full);
 	if (normalize) {
 		status_t status = normalize_on_disk(full, &full);

@@ -202,6 +202,26 @@ TEST_F(ThreadTest, DestroyingStopsARunningThreadWithoutAReport)
 	EXPECT_TRUE(fRecorder->Messages().empty());
 }
 
+// Stopped before the new thread had a chance to run: destroying or killing
+// must not wait for an Action() that would never come.
+TEST_F(ThreadTest, StoppingRightAfterGoNeitherHangsNorReports)
+{
+	for (int round = 0; round < 50; round++) {
+		Sleeper* sleeper = new Sleeper;
+		ASSERT_EQ(sleeper->Go("short-lived", NewTarget(), B_NORMAL_PRIORITY, false), B_OK);
+		delete sleeper;
+
+		Sleeper killed;
+		ASSERT_EQ(killed.Go("killed at once", NewTarget(), B_NORMAL_PRIORITY, false), B_OK);
+		EXPECT_EQ(killed.Kill(), B_OK);
+		for (int wait = 0; wait < 5000 && killed.IsRunning(); wait++)
+			snooze(1000);
+		ASSERT_FALSE(killed.IsRunning()) << "round " << round;
+	}
+	snooze(20000);
+	EXPECT_TRUE(fRecorder->Messages().empty());
+}
+
 TEST_F(ThreadTest, KillInterruptsSnoozeAndSuppressesTheReport)
 {
 	Sleeper sleeper;

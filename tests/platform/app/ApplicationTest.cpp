@@ -92,10 +92,13 @@ TEST(Application, LaunchDeliversArgumentsRefsThenReadyToRun)
 	std::string first = VarnookTest::WriteFile("docs/first doc.vnk", "x");
 	std::string second = VarnookTest::WriteFile("second.vnk", "y");
 	const char* argv[] = { "varnook", "second.vnk", "--not-a-file", "file://" "/nowhere/missing",
-		nullptr, nullptr };
+		nullptr, nullptr, nullptr };
 	std::string uri = "file://" + VarnookTest::TestDir() + "/docs/first%20doc.vnk";
 	argv[4] = uri.c_str();
-	vn_set_launch_arguments(5, argv);
+	// An encoded NUL names no file; cut there, it named the first document.
+	std::string cut = uri + "%00.other";
+	argv[5] = cut.c_str();
+	vn_set_launch_arguments(6, argv);
 
 	TestApp app;
 	ASSERT_EQ(app.InitCheck(), B_OK);
@@ -105,7 +108,7 @@ TEST(Application, LaunchDeliversArgumentsRefsThenReadyToRun)
 	app.OnReady = [&app] { app.PostMessage(B_QUIT_REQUESTED); };
 	app.Run();
 	EXPECT_EQ(app.events,
-		(std::vector<std::string> { "argv 5", "refs launching=1", "ready" }));
+		(std::vector<std::string> { "argv 6", "refs launching=1", "ready" }));
 	ASSERT_EQ(app.refs.size(), 2u);
 	EXPECT_EQ(app.refs[0], second);
 	EXPECT_EQ(app.refs[1], first);

@@ -9,6 +9,9 @@
 #include <cstring>
 #include <random>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <DataIO.h>
 #include <Entry.h>
 
@@ -107,6 +110,42 @@ nested_chain(int depth)
 		bytes = message_with_body(1, body);
 	}
 	return bytes;
+}
+
+/// A chain of nested messages in which every level claims as many items as
+/// its bytes could hold, but holds only the next level (and the innermost
+/// one only padding): with fieldsGreedy the field count of each level, else
+/// the item count of its message field.
+std::string
+greedy_chain(int depth, size_t padding, bool fieldsGreedy)
+{
+	std::string bytes = message_with_body(uint32(padding / 13), std::string(padding, '\0'));
+	for (int i = 0; i < depth; i++) {
+		uint32 items = fieldsGreedy ? 1 : uint32(bytes.size() / 4);
+		std::string body = field(B_MESSAGE_TYPE, "m", 0, items) + "m" + le32(uint32(bytes.size()));
+		body += bytes;
+		bytes = message_with_body(fieldsGreedy ? uint32(body.size() / 13) : 1, body);
+	}
+	return bytes;
+}
+
+/// In a child of a death test: limits the address space to what the process
+/// uses plus a little, unflattens, and exits with 0 for B_BAD_DATA.
+void
+unflatten_with_little_room(const std::string& bytes)
+{
+	long pages = 0;
+	FILE* statm = fopen("/proc/self/statm", "r");
+	if (statm == nullptr || fscanf(statm, "%ld", &pages) != 1)
+		_exit(2);
+	fclose(statm);
+	rlim_t room = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + (rlim_t(256) << 20);
+	struct rlimit limit = { room, room };
+	if (setrlimit(RLIMIT_AS, &limit) != 0)
+		_exit(3);
+	BMessage message;
+	status_t status = message.Unflatten(bytes.data(), ssize_t(bytes.size()));
+	_exit(status == B_BAD_DATA ? 0 : 1);
 }
 
 } // namespace
@@ -231,4 +270,22 @@ TEST(Unflatten, RandomDamageNeverCrashes)
 	}
 	// Most damage is caught (flips inside string contents are not damage).
 	EXPECT_LT(accepted, 4000);
+}
+
+// Counts in a hostile input are checked against the bytes left, but at every
+// nesting level at once: reserving room for each claimed field or nested
+// message asked for hundreds of times the input's size (a few megabytes of
+// input failed with std::bad_alloc under a 2 GB address-space limit).
+TEST(Unflatten, ClaimedCountsDoNotReserveMemoryAtEveryLevel)
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+	GTEST_SKIP() << "an address-space limit does not work with the sanitizers' shadow memory";
+#endif
+	GTEST_FLAG_SET(death_test_style, "threadsafe");
+	const size_t kPadding = 4 << 20;
+	for (bool fieldsGreedy : { true, false }) {
+		std::string bytes = greedy_chain(BMessage::kMaxNesting - 2, kPadding, fieldsGreedy);
+		EXPECT_EXIT(unflatten_with_little_room(bytes), testing::ExitedWithCode(0), "")
+			<< (fieldsGreedy ? "field counts" : "nested message counts");
+	}
 }

@@ -226,6 +226,23 @@ TEST(Threads, KillingARunningThreadDetachesItAndInterruptsItsSleep)
 	EXPECT_EQ(probe.lastSnooze, B_INTERRUPTED);
 }
 
+// Killed right after resume_thread, before it can have been scheduled: a
+// resumed thread always runs its function (its sleeps are cut short), so the
+// outcome does not depend on the scheduler.
+TEST(Threads, KillingAResumedThreadStillRunsItsFunction)
+{
+	for (int round = 0; round < 50; round++) {
+		Probe probe;
+		thread_id thread = spawn_thread(Ticker, "resumed", B_NORMAL_PRIORITY, &probe);
+		ASSERT_EQ(resume_thread(thread), B_OK);
+		ASSERT_EQ(kill_thread(thread), B_OK);
+		ASSERT_TRUE(Eventually([&] { return probe.finished.load(); })) << "round " << round;
+		EXPECT_EQ(probe.runs, 1);
+		EXPECT_EQ(probe.ticks, 0);
+		EXPECT_EQ(probe.lastSnooze, B_INTERRUPTED);
+	}
+}
+
 TEST(Threads, KillingASuspendedThreadReleasesIt)
 {
 	Probe probe;

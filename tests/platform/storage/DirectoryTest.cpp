@@ -7,6 +7,7 @@
 #include <Directory.h>
 #include <Entry.h>
 #include <File.h>
+#include <Node.h>
 #include <Path.h>
 #include <SymLink.h>
 
@@ -114,4 +115,32 @@ TEST(DirectoryTest, CreateDirectoryMakesParents)
 	std::string file = WriteFile("blocker", "");
 	EXPECT_EQ(create_directory((file + "/below").c_str(), 0775), B_NOT_A_DIRECTORY);
 	EXPECT_EQ(create_directory(file.c_str(), 0775), B_FILE_EXISTS);
+}
+
+// A folder, file or node set anew from its own path (or a folder to one of
+// its entries through itself): the path was cleared before it was read.
+TEST(DirectoryTest, NodesCanBeSetFromTheirOwnPath)
+{
+	std::string folder = TestDir() + "/own";
+	ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+	ASSERT_EQ(mkdir((folder + "/sub").c_str(), 0755), 0);
+	BFile made((folder + "/file").c_str(), B_WRITE_ONLY | B_CREATE_FILE);
+	ASSERT_EQ(made.InitCheck(), B_OK);
+
+	BDirectory dir(folder.c_str());
+	ASSERT_EQ(dir.SetTo(dir.Path()), B_OK);
+	EXPECT_EQ(std::string(dir.Path()), folder);
+	ASSERT_EQ(dir.SetTo(&dir, "sub"), B_OK);
+	EXPECT_EQ(std::string(dir.Path()), folder + "/sub");
+
+	BFile file((folder + "/file").c_str(), B_READ_ONLY);
+	ASSERT_EQ(file.SetTo(file.Path(), B_READ_WRITE), B_OK);
+	EXPECT_TRUE(file.IsWritable());
+	BDirectory parent(folder.c_str());
+	ASSERT_EQ(file.SetTo(&parent, file.Path(), B_READ_ONLY), B_OK);
+	EXPECT_EQ(std::string(file.Path()), folder + "/file");
+
+	BNode node(folder.c_str());
+	ASSERT_EQ(node.SetTo(node.Path()), B_OK);
+	EXPECT_EQ(std::string(node.Path()), folder);
 }

@@ -136,6 +136,10 @@ TEST(MimeTest, MimeTypeStrings)
 	EXPECT_EQ(super.GetSupertype(&type), B_BAD_VALUE);
 	BMimeType bad("bad type");
 	EXPECT_EQ(bad.InitCheck(), B_BAD_VALUE);
+	// Its own text, which SetTo clears before taking the new one.
+	BMimeType again("audio/x-wav");
+	ASSERT_EQ(again.SetTo(again.Type()), B_OK);
+	EXPECT_STREQ(again.Type(), "audio/x-wav");
 }
 
 TEST(MimeTest, MimesetFromTheCommandLine)

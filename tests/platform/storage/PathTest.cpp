@@ -98,3 +98,16 @@ TEST(PathTest, Comparison)
 	c = a;
 	EXPECT_TRUE(c == a);
 }
+
+// The arguments may point into the path itself, which is cleared before the
+// new one is made: they were read after that and the path came out unset.
+TEST(PathTest, SetFromItsOwnPathOrLeaf)
+{
+	BPath path("/tmp/one");
+	ASSERT_EQ(path.SetTo(path.Path(), "two"), B_OK);
+	EXPECT_STREQ(path.Path(), "/tmp/one/two");
+	ASSERT_EQ(path.SetTo("/var", path.Leaf()), B_OK);
+	EXPECT_STREQ(path.Path(), "/var/two");
+	path = path.Path();
+	EXPECT_STREQ(path.Path(), "/var/two");
+}
