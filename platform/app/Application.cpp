@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <Entry.h>
+#include <Roster.h>
 
 #include "AppDefs.h"
 #include "AppKitPrivate.h"
@@ -196,6 +197,22 @@ const char*
 BApplication::Signature() const
 {
 	return fSignature.c_str();
+}
+
+status_t
+BApplication::GetAppInfo(app_info* info) const
+{
+	if (info == nullptr)
+		return B_BAD_VALUE;
+	// The roster knows the program's executable and launch flags; the
+	// signature and thread are this application's own.
+	status_t status = be_roster->GetRunningAppInfo(B_CURRENT_TEAM, info);
+	if (status != B_OK)
+		return status;
+	snprintf(info->signature, sizeof(info->signature), "%s", fSignature.c_str());
+	info->thread = fThread;
+	info->team = getpid();
+	return B_OK;
 }
 
 thread_id

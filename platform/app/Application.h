@@ -15,6 +15,7 @@
 #include "Messenger.h"
 
 class BResources;
+struct app_info;
 
 class BApplication : public BLooper {
 public:
@@ -26,6 +27,9 @@ public:
 	/// B_OK, or B_BAD_VALUE for a bad signature or a second application.
 	status_t InitCheck() const;
 	const char* Signature() const;
+	/// Fills info for the running program: signature, executable (its real
+	/// path), the application's thread, team and launch flags.
+	status_t GetAppInfo(app_info* info) const;
 
 	/// Dispatches until Quit(); returns the thread that ran it.
 	thread_id Run() override;

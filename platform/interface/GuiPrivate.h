@@ -48,4 +48,8 @@ void CancelDrag();
 /// The modifier keys as last reported by the display.
 void SetCurrentModifiers(uint32 modifiers);
 
+/// Installs the function every view calls as it is destroyed (first thing in
+/// ~BView), so that the scroll bars targeting it can forget it.
+void SetViewGoneHook(void (*hook)(BView* view));
+
 } // namespace vn_gui

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <unordered_set>
 
+#include <List.h>
 #include <ListItem.h>
 #include <Message.h>
 #include <ScrollBar.h>
@@ -369,6 +370,31 @@ BListView::RemoveItems(int32 index, int32 count)
 		vn_Release(item);
 	if (selectionChanged)
 		vn_SelectionDidChange();
+	return true;
+}
+
+bool
+BListView::AddList(BList* list)
+{
+	return AddList(list, CountItems());
+}
+
+bool
+BListView::AddList(BList* list, int32 index)
+{
+	if (list == nullptr || index < 0 || index > CountItems())
+		return false;
+	// Checked before anything is added, so that a bad row adds none.
+	std::unordered_set<const BListItem*> seen;
+	for (int32 i = 0; i < list->CountItems(); i++) {
+		const BListItem* item = static_cast<const BListItem*>(list->ItemAt(i));
+		if (item == nullptr || vn_InAList(item) || !seen.insert(item).second)
+			return false;
+	}
+	for (int32 i = 0; i < list->CountItems(); i++) {
+		if (!AddItem(static_cast<BListItem*>(list->ItemAt(i)), index + i))
+			return false;
+	}
 	return true;
 }
 

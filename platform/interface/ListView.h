@@ -17,6 +17,7 @@
 #include <Invoker.h>
 #include <View.h>
 
+class BList;
 class BListItem;
 
 enum list_view_type {
@@ -59,6 +60,11 @@ public:
 	virtual bool RemoveItems(int32 index, int32 count);
 	/// Removes every row (without deleting them).
 	virtual void MakeEmpty();
+	/// Adds every row of list (BListItem pointers) at the end or at index,
+	/// or none of them: false for NULL, an index out of range, a NULL row or
+	/// a row already in a list.
+	virtual bool AddList(BList* list);
+	virtual bool AddList(BList* list, int32 index);
 	/// Puts item in the place of the row at index (the old row is removed, not
 	/// deleted). These four refuse to work on an outline list.
 	bool ReplaceItem(int32 index, BListItem* item);

@@ -74,6 +74,30 @@ MouseDownHook(BWindow* window, BPoint screenWhere)
 	EndSession(nullptr);
 }
 
+// Menu windows never take the activation: the keys typed while a session is
+// open arrive at the window that keeps it and go on to the newest open menu.
+// That window losing the activation (the user went elsewhere) is checked
+// once the display has settled.
+bool
+MenuEventHook(BWindow* window, BMessage* message)
+{
+	if (sSessionRoot == nullptr || sOpenMenus.empty()
+	    || vn_gui::MenuWindow::IsMenuWindow(window))
+		return false;
+	BMenu* newest = sOpenMenus.back();
+	BWindow* menuWindow = newest->Window();
+	if (menuWindow == nullptr)
+		return false;
+	if (message->what == B_WINDOW_ACTIVATED) {
+		if (!message->GetBool("active", false))
+			vn_gui::MenuWindow::CheckActivationLater(newest, true);
+		return false;
+	}
+	if (message->what != B_KEY_DOWN)
+		return false;
+	return menuWindow->PostMessage(message, newest) == B_OK;
+}
+
 } // namespace
 
 status_t
@@ -720,6 +744,7 @@ BMenu::vn_Open(BPoint screenWhere, BMenu* root)
 	if (!sHookInstalled) {
 		sHookInstalled = true;
 		BWindow::vn_SetMouseDownHook(&MouseDownHook);
+		BWindow::vn_SetMenuEventHook(&MenuEventHook);
 	}
 	sSessionRoot = root;
 	fSelected = nullptr;

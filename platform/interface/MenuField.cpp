@@ -154,9 +154,8 @@ BMenuField::_Init(const char* label, BMenu* menu, bool fixedSize)
 	fEnabled = true;
 	fFixedSize = fixedSize;
 	fMarker = true;
-	BFont font(be_plain_font);
-	font.SetSize(12);
-	BView::SetFont(&font);
+	// The label is in the view's own plain font, as a text control's is; only
+	// the bar and the menu use the menu font.
 	fDivider = fLabel.empty() ? 0 : std::ceil(StringWidth(fLabel.c_str())) + 8;
 	fBar = new FieldMenuBar(BRect(0, 0, 10, BMenuBar::vn_BarHeight() + 2), this);
 	if (menu != nullptr) {
@@ -251,7 +250,7 @@ BMenuField::GetPreferredSize(float* width, float* height)
 	float barWidth = 0;
 	if (fMenu != nullptr) {
 		for (int32 i = 0; i < fMenu->CountItems(); i++)
-			barWidth = std::max(barWidth, StringWidth(fMenu->ItemAt(i)->Label()));
+			barWidth = std::max(barWidth, fBar->StringWidth(fMenu->ItemAt(i)->Label()));
 	}
 	if (width != nullptr)
 		*width = fDivider + barWidth + 30;

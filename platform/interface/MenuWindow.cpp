@@ -103,9 +103,19 @@ MenuWindow::WindowActivated(bool active)
 	std::vector<BMenu*> open = BMenu::vn_OpenMenus();
 	if (open.empty())
 		return;
+	CheckActivationLater(open.back(), false);
+}
+
+void
+MenuWindow::CheckActivationLater(BMenu* newest, bool ownerLost)
+{
+	BWindow* window = newest != nullptr ? newest->Window() : nullptr;
+	if (window == nullptr || !IsMenuWindow(window))
+		return;
 	BMessage check(kMsgCheckActivation);
-	check.AddPointer("newest", open.back());
-	PostMessage(&check);
+	check.AddPointer("newest", newest);
+	check.AddBool("owner_lost", ownerLost);
+	window->PostMessage(&check);
 }
 
 void
@@ -119,8 +129,11 @@ MenuWindow::MessageReceived(BMessage* message)
 	void* newest = nullptr;
 	if (open.empty() || message->FindPointer("newest", &newest) != B_OK || newest != open.back())
 		return;
+	BMenu* root = BMenu::vn_SessionRoot();
+	BWindow* owner = root != nullptr ? root->vn_TargetWindow() : nullptr;
 	bool menuActive = false;
 	bool otherActive = false;
+	bool ownerActive = false;
 	for (BWindow* window : AllWindows()) {
 		if (!window->IsActive())
 			continue;
@@ -128,8 +141,10 @@ MenuWindow::MessageReceived(BMessage* message)
 			menuActive = true;
 		else
 			otherActive = true;
+		ownerActive = ownerActive || window == owner;
 	}
-	if (!menuActive && otherActive)
+	bool ownerLost = message->GetBool("owner_lost", false);
+	if (!menuActive && (ownerLost ? !ownerActive : otherActive))
 		BMenu::vn_CloseSession();
 }
 

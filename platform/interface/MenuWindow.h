@@ -32,6 +32,10 @@ public:
 
 	/// Whether window is a menu window.
 	static bool IsMenuWindow(BWindow* window);
+	/// Checks soon whether the user went to a window outside the menus (and
+	/// when ownerLost, away from the window the session belongs to) while
+	/// newest is the newest open menu, and closes the session then.
+	static void CheckActivationLater(BMenu* newest, bool ownerLost);
 
 private:
 	BMenu* fMenu;

@@ -4,10 +4,12 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <map>
 #include <mutex>
 #include <thread>
 
 #include <ControlLook.h>
+#include <GuiPrivate.h>
 #include <Message.h>
 #include <Messenger.h>
 #include <Window.h>
@@ -23,6 +25,26 @@ const float kMinThumb = 14;
 const std::chrono::milliseconds kRepeatDelay(300);
 const std::chrono::milliseconds kRepeatInterval(50);
 const uint32 kRepeatTick = '_SBR';
+
+// Every bar by its target (a view may have several), so that a target's
+// destruction can unhook them all. Views may come and go on any thread.
+std::mutex sTargetsLock;
+std::multimap<const BView*, BScrollBar*> sTargets;
+
+void
+ForgetTarget(const BView* target, BScrollBar* bar)
+{
+	if (target == nullptr)
+		return;
+	std::lock_guard<std::mutex> guard(sTargetsLock);
+	auto range = sTargets.equal_range(target);
+	for (auto it = range.first; it != range.second; ++it) {
+		if (it->second == bar) {
+			sTargets.erase(it);
+			return;
+		}
+	}
+}
 
 } // namespace
 
@@ -98,6 +120,7 @@ BScrollBar::BScrollBar(
 BScrollBar::~BScrollBar()
 {
 	_StopRepeat();
+	ForgetTarget(fTarget, this);
 	if (fTarget != nullptr && fTarget->ScrollBar(fOrientation) == this)
 		fTarget->vn_SetScrollBar(fOrientation, nullptr);
 }
@@ -109,6 +132,14 @@ BScrollBar::_InstallViewHook()
 	std::call_once(once, [] {
 		BView::vn_SetScrollBarSync(
 		    [](BScrollBar* bar, float value) { bar->vn_SyncFromTarget(value); });
+		// A target that goes leaves its bars without one.
+		vn_gui::SetViewGoneHook([](BView* view) {
+			std::lock_guard<std::mutex> guard(sTargetsLock);
+			auto range = sTargets.equal_range(view);
+			for (auto it = range.first; it != range.second; ++it)
+				it->second->fTarget = nullptr;
+			sTargets.erase(range.first, range.second);
+		});
 	});
 }
 
@@ -223,11 +254,15 @@ BScrollBar::SetTarget(BView* target)
 {
 	if (target == fTarget)
 		return;
+	ForgetTarget(fTarget, this);
 	if (fTarget != nullptr && fTarget->ScrollBar(fOrientation) == this)
 		fTarget->vn_SetScrollBar(fOrientation, nullptr);
 	fTarget = target;
-	if (fTarget != nullptr)
+	if (fTarget != nullptr) {
 		fTarget->vn_SetScrollBar(fOrientation, this);
+		std::lock_guard<std::mutex> guard(sTargetsLock);
+		sTargets.emplace(fTarget, this);
+	}
 }
 
 void

@@ -87,6 +87,10 @@ bool Drag(BWindow* window, const char* viewName, BPoint from, BPoint to, int32 s
     uint32 modifiers = 0);
 /// Moves the pointer out of every window.
 bool MouseLeave(BWindow* window);
+/// Moves the pointer over point and turns the wheel by notches (positive:
+/// down and right, as the platform counts; fractions as a fine wheel or a
+/// touchpad sends them).
+bool Wheel(BWindow* window, const char* viewName, BPoint point, float deltaX, float deltaY);
 
 // Keyboard.
 

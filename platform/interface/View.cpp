@@ -4,10 +4,12 @@
 #include <cmath>
 #include <cstring>
 
+#include <GuiPrivate.h>
 #include <Looper.h>
 #include <Message.h>
 #include <Picture.h>
 #include <Region.h>
+#include <ScrollBar.h>
 #include <ViewState.h>
 #include <Window.h>
 #include <WindowPort.h>
@@ -15,6 +17,7 @@
 namespace {
 
 void (*sScrollBarSync)(BScrollBar*, float) = nullptr;
+void (*sViewGoneHook)(BView*) = nullptr;
 
 // Applies one edge rule of a resizing mode: how far the edge moves when the
 // parent grows by delta.
@@ -37,6 +40,12 @@ EdgeMove(uint32 rule, float delta, bool isLeadingEdgeRule)
 }
 
 } // namespace
+
+void
+vn_gui::SetViewGoneHook(void (*hook)(BView* view))
+{
+	sViewGoneHook = hook;
+}
 
 BView::BView(BRect frame, const char* name, uint32 resizingMode, uint32 flags) :
     BHandler(name),
@@ -64,6 +73,8 @@ BView::BView(BRect frame, const char* name, uint32 resizingMode, uint32 flags) :
 
 BView::~BView()
 {
+	if (sViewGoneHook != nullptr)
+		sViewGoneHook(this);
 	if (fParent != nullptr)
 		fParent->RemoveChild(this);
 	// Children go with their parent, as on the platform.
@@ -193,6 +204,19 @@ BView::TargetedByScrollView(BScrollBar*)
 void
 BView::MessageReceived(BMessage* message)
 {
+	if (message != nullptr && message->what == B_MOUSE_WHEEL_CHANGED
+	    && (fVerticalBar != nullptr || fHorizontalBar != nullptr)) {
+		// The wheel scrolls the view through its bars (a sideways wheel, or
+		// the only bar being horizontal, moves the horizontal one); a view
+		// without bars passes it on to its parent below.
+		float dx = message->GetFloat("be:wheel_delta_x", 0);
+		float dy = message->GetFloat("be:wheel_delta_y", 0);
+		if (fVerticalBar != nullptr && dy != 0)
+			fVerticalBar->MessageReceived(message);
+		if (fHorizontalBar != nullptr && (dx != 0 || fVerticalBar == nullptr))
+			fHorizontalBar->MessageReceived(message);
+		return;
+	}
 	BHandler::MessageReceived(message);
 }
 

@@ -24,6 +24,7 @@ namespace {
 BWindow::DefaultButtonHooks sButtonHooks = { nullptr, nullptr };
 bool (*sMenuShortcutHook)(BWindow*, uint32, uint32) = nullptr;
 void (*sMouseDownHook)(BWindow*, BPoint) = nullptr;
+bool (*sMenuEventHook)(BWindow*, BMessage*) = nullptr;
 
 // The modifiers a shortcut is told apart by.
 const uint32 kShortcutModifiers = B_SHIFT_KEY | B_COMMAND_KEY | B_CONTROL_KEY | B_OPTION_KEY;
@@ -778,6 +779,12 @@ BWindow::vn_SetMouseDownHook(void (*hook)(BWindow*, BPoint))
 	sMouseDownHook = hook;
 }
 
+void
+BWindow::vn_SetMenuEventHook(bool (*hook)(BWindow*, BMessage*))
+{
+	sMenuEventHook = hook;
+}
+
 bool
 BWindow::NeedsUpdate() const
 {
@@ -1002,6 +1009,8 @@ BWindow::DispatchMessage(BMessage* message, BHandler* target)
 					fActive = active;
 					WindowActivated(active);
 					fTopView->_ActivateTree(active);
+					if (sMenuEventHook != nullptr)
+						sMenuEventHook(this, message);
 				}
 			} else
 				target->MessageReceived(message);
@@ -1220,6 +1229,8 @@ BWindow::_HandleKeyDown(BMessage* message)
 	uint32 mods = uint32(message->GetInt32("modifiers", 0));
 	fLastModifiers = mods;
 
+	if (sMenuEventHook != nullptr && sMenuEventHook(this, message))
+		return;
 	if (_HandleShortcut(message))
 		return;
 

@@ -171,6 +171,11 @@ public:
 	static void vn_SetMenuShortcutHook(bool (*hook)(BWindow* window, uint32 key, uint32 modifiers));
 	/// How open menus hear of a press in any window (to close when it is outside them).
 	static void vn_SetMouseDownHook(void (*hook)(BWindow* window, BPoint screenWhere));
+	/// How open menus hear of the keys typed into a window and of its
+	/// activation changes (menu windows never take the activation, so the
+	/// keys arrive at the window that keeps it): return true when a key went
+	/// to a menu.
+	static void vn_SetMenuEventHook(bool (*hook)(BWindow* window, BMessage* message));
 
 	vn_gui::WindowPort*
 	vn_Port() const

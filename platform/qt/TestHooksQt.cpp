@@ -1,11 +1,13 @@
 // The test hooks: input goes through the display window's own event paths
 // (WindowWidget), so that it reaches the views exactly as real input does.
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QImage>
 #include <QMimeData>
 #include <QPixmap>
 #include <QUrl>
+#include <QWheelEvent>
 
 #include <cstring>
 
@@ -257,6 +259,22 @@ MouseLeave(BWindow* window)
 	if (widget == nullptr)
 		return false;
 	widget->SendLeave();
+	return true;
+}
+
+bool
+Wheel(BWindow* window, const char* viewName, BPoint point, float deltaX, float deltaY)
+{
+	vn_gui::WindowWidget* widget = WidgetOf(window);
+	QPointF where;
+	if (widget == nullptr || !WindowPoint(window, viewName, point, &where))
+		return false;
+	widget->SendMouse(QEvent::MouseMove, where, 0, 0, 0);
+	// The display counts a notch as 120 and upward (away from the user) as positive.
+	QPoint angle(qRound(-deltaX * 120), qRound(-deltaY * 120));
+	QWheelEvent event(where, widget->mapToGlobal(where), QPoint(), angle, Qt::NoButton,
+	    Qt::NoModifier, Qt::NoScrollPhase, false);
+	QCoreApplication::sendEvent(widget, &event);
 	return true;
 }
 

@@ -55,6 +55,21 @@ namespace {
 		return result;
 	}
 
+	// A borderless window that floats over every other (an open menu) is a
+	// pop-up: no taskbar entry, and it never takes the activation from the
+	// window it belongs to (that window keeps the keys and passes them on).
+	bool
+	IsPopUp(window_look look, window_feel feel)
+	{
+		return look == B_NO_BORDER_WINDOW_LOOK && feel == B_FLOATING_ALL_WINDOW_FEEL;
+	}
+
+	bool
+	TakesActivation(QWidget* widget)
+	{
+		return !widget->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus);
+	}
+
 } // namespace
 
 struct WindowPort::Impl {
@@ -141,7 +156,8 @@ WindowPort::Show()
 	fImpl->widget->show();
 	if (QGuiApplication::platformName() != QLatin1String("offscreen"))
 		fImpl->widget->raise();
-	fImpl->widget->activateWindow();
+	if (TakesActivation(fImpl->widget))
+		fImpl->widget->activateWindow();
 }
 
 void
@@ -209,7 +225,8 @@ WindowPort::Activate()
 	OnDisplay(widget, [widget] {
 		if (QGuiApplication::platformName() != QLatin1String("offscreen"))
 			widget->raise();
-		widget->activateWindow();
+		if (TakesActivation(widget))
+			widget->activateWindow();
 	});
 }
 
@@ -247,6 +264,13 @@ WindowPort::SetAppearance(window_look look, window_feel feel, uint32 flags)
 		}
 		if (feel == B_FLOATING_ALL_WINDOW_FEEL || feel == B_MODAL_ALL_WINDOW_FEEL)
 			qtFlags |= Qt::WindowStaysOnTopHint;
+		if (IsPopUp(look, feel)) {
+			// A tool tip's type: no grab (the menus track the pointer
+			// themselves), no taskbar entry, never activated.
+			qtFlags = Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint
+			    | Qt::WindowDoesNotAcceptFocus;
+			widget->setAttribute(Qt::WA_ShowWithoutActivating);
+		}
 		bool visible = widget->isVisible();
 		if (widget->windowFlags() != qtFlags)
 			widget->setWindowFlags(qtFlags);

@@ -390,7 +390,8 @@ WindowWidget::wheelEvent(QWheelEvent* event)
 {
 	if (fWindow == nullptr)
 		return;
-	QPoint steps = event->angleDelta() / 120;
+	// A notch is 120; fine wheels and touchpads send parts of one.
+	QPointF steps = QPointF(event->angleDelta()) / 120.0;
 	if (steps.isNull())
 		return;
 	BMessage message(B_MOUSE_WHEEL_CHANGED);

@@ -205,3 +205,49 @@ TEST_F(ControlsTest, ScrollBarValuesStayInsideTheRange)
 	bar.SetTarget(static_cast<BView*>(nullptr));
 	EXPECT_EQ(target.ScrollBar(B_VERTICAL), nullptr);
 }
+
+TEST_F(ControlsTest, ScrollBarsOutliveTheirTargetAndTargetsOutliveTheirBars)
+{
+	MessageWindow* window = NewWindow(200, 200);
+	ContentView* target = new ContentView(BRect(10, 10, 109, 109), "content");
+	fPanel->AddChild(target);
+	// Two vertical bars on one target (the second takes over the view's
+	// slot), a horizontal one, and one that goes before the target.
+	BScrollBar* first = new BScrollBar(
+	    BRect(120, 10, 120 + B_V_SCROLL_BAR_WIDTH, 109), "first", target, 0, 100, B_VERTICAL);
+	BScrollBar* second = new BScrollBar(
+	    BRect(140, 10, 140 + B_V_SCROLL_BAR_WIDTH, 109), "second", target, 0, 100, B_VERTICAL);
+	BScrollBar* across = new BScrollBar(BRect(10, 120, 109, 120 + B_H_SCROLL_BAR_HEIGHT),
+	    "across", target, 0, 100, B_HORIZONTAL);
+	BScrollBar* brief = new BScrollBar(
+	    BRect(160, 10, 160 + B_V_SCROLL_BAR_WIDTH, 109), "brief", target, 0, 100, B_VERTICAL);
+	for (BScrollBar* bar : { first, second, across, brief })
+		fPanel->AddChild(bar);
+	ShowAndWait(window);
+	EXPECT_EQ(target->ScrollBar(B_VERTICAL), brief);
+
+	ASSERT_TRUE(window->Lock());
+	brief->RemoveSelf();
+	delete brief;
+	EXPECT_EQ(target->ScrollBar(B_VERTICAL), nullptr);
+	target->RemoveSelf();
+	delete target;
+	EXPECT_EQ(first->Target(), nullptr);
+	EXPECT_EQ(second->Target(), nullptr);
+	EXPECT_EQ(across->Target(), nullptr);
+	window->Unlock();
+
+	// The bars still work as bars: their arrows step the value, and
+	// nothing is scrolled.
+	ASSERT_TRUE(vn_test::Click(window, "first", BPoint(7, first->Bounds().bottom - 4)));
+	ASSERT_TRUE(vn_test::Click(window, "second", BPoint(7, second->Bounds().bottom - 4)));
+	ASSERT_TRUE(vn_test::Click(window, "across", BPoint(across->Bounds().right - 4, 7)));
+	ASSERT_TRUE(vn_test::WaitForIdle());
+	EXPECT_EQ(first->Value(), 1);
+	EXPECT_EQ(second->Value(), 1);
+	EXPECT_EQ(across->Value(), 1);
+	ASSERT_TRUE(window->Lock());
+	second->SetValue(50);
+	window->Unlock();
+	EXPECT_EQ(second->Value(), 50);
+}

@@ -309,3 +309,63 @@ TEST_F(ListTest, RowsAndListsMayGoInEitherOrder)
 	EXPECT_EQ(second.IndexOf(&survivor), 0);
 	second.MakeEmpty();
 }
+
+TEST_F(ListTest, TheWheelScrollsThroughTheScrollBarOfTheViewOrOfAParent)
+{
+	TestList* list = MakeList<TestList>(100);
+	list->ResizeTo(200 - B_V_SCROLL_BAR_WIDTH - 3, 196);
+	BScrollView* scroll = new BScrollView("scroll", list, B_FOLLOW_ALL, 0, false, true);
+	fWindow->AddChild(scroll);
+	// A view scrolled by a bar of its own, not in a scroll view, with a
+	// child that has no bar.
+	BView* content = new BView(BRect(210, 10, 269, 109), "content", B_FOLLOW_NONE, B_WILL_DRAW);
+	BView* inner = new BView(BRect(5, 5, 54, 54), "inner", B_FOLLOW_NONE, B_WILL_DRAW);
+	content->AddChild(inner);
+	fWindow->AddChild(content);
+	BScrollBar* contentBar = new BScrollBar(
+	    BRect(270, 10, 270 + B_V_SCROLL_BAR_WIDTH, 109), "contentBar", content, 0, 300, B_VERTICAL);
+	contentBar->SetSteps(7, 50);
+	fWindow->AddChild(contentBar);
+	ShowAndWait(fWindow);
+
+	BScrollBar* bar = list->ScrollBar(B_VERTICAL);
+	ASSERT_NE(bar, nullptr);
+	float small = 0, large = 0;
+	bar->GetSteps(&small, &large);
+	ASSERT_GT(small, 0);
+	// (View points scroll with the view: aim at the shown part.)
+	auto shown = [&] { return list->Bounds().LeftTop() + BPoint(40, 20); };
+	// The list's bar steps three small steps a notch, down and back up; the
+	// top stops it.
+	ASSERT_TRUE(vn_test::Wheel(fWindow, "list", shown(), 0, 2));
+	ASSERT_TRUE(vn_test::WaitForIdle());
+	EXPECT_EQ(list->Bounds().top, 2 * 3 * small);
+	EXPECT_EQ(bar->Value(), list->Bounds().top);
+	ASSERT_TRUE(vn_test::Wheel(fWindow, "list", shown(), 0, -1));
+	ASSERT_TRUE(vn_test::WaitForIdle());
+	EXPECT_EQ(list->Bounds().top, 3 * small);
+	ASSERT_TRUE(vn_test::Wheel(fWindow, "list", shown(), 0, -5));
+	ASSERT_TRUE(vn_test::WaitForIdle());
+	EXPECT_EQ(list->Bounds().top, 0);
+	// A fine wheel's parts of a notch add up.
+	for (int i = 0; i < 4; i++)
+		ASSERT_TRUE(vn_test::Wheel(fWindow, "list", shown(), 0, 0.25f));
+	ASSERT_TRUE(vn_test::WaitForIdle());
+	EXPECT_NEAR(list->Bounds().top, 3 * small, 2);
+	std::filesystem::create_directories("/tmp/varnook-shots");
+	EXPECT_TRUE(vn_test::SaveWindowImage(fWindow, "/tmp/varnook-shots/polish-wheel.png"));
+
+	// Over the barless child the wheel goes up to the view with the bar.
+	ASSERT_TRUE(vn_test::Wheel(fWindow, "inner", BPoint(10, 10), 0, 1));
+	ASSERT_TRUE(vn_test::WaitForIdle());
+	EXPECT_EQ(content->Bounds().top, 21);
+	EXPECT_EQ(contentBar->Value(), 21);
+	ASSERT_TRUE(vn_test::Wheel(fWindow, "content", BPoint(2, 60), 0, 1));
+	ASSERT_TRUE(vn_test::WaitForIdle());
+	EXPECT_EQ(content->Bounds().top, 42);
+	// A sideways wheel has no horizontal bar to move here.
+	ASSERT_TRUE(vn_test::Wheel(fWindow, "inner", BPoint(10, 10), 1, 0));
+	ASSERT_TRUE(vn_test::WaitForIdle());
+	EXPECT_EQ(content->Bounds().top, 42);
+	EXPECT_EQ(content->Bounds().left, 0);
+}

@@ -3,6 +3,7 @@
 #include <MenuField.h>
 #include <PopUpMenu.h>
 #include <SeparatorItem.h>
+#include <TextControl.h>
 
 namespace {
 
@@ -505,4 +506,122 @@ TEST_F(PlatformMenuTest, ScreenshotOfAWindowWithMenuBarAndMenuField)
 	EXPECT_STREQ(static_cast<BMenuField*>(d.window->FindView("dest"))->MenuItem()->Label(),
 	    "Installation Folder");
 	EXPECT_STREQ(disabled->MenuItem()->Label(), "Choose…");
+}
+
+namespace {
+
+/// The box around the dark (text) pixels of a window area, as shown.
+BRect
+InkBounds(BWindow* window, BRect area)
+{
+	BRect ink(1e6, 1e6, -1e6, -1e6);
+	for (float y = area.top; y <= area.bottom; y++) {
+		for (float x = area.left; x <= area.right; x++) {
+			uint8 r = 0, g = 0, b = 0;
+			if (!vn_test::GetPixel(window, BPoint(x, y), &r, &g, &b) || r >= 128)
+				continue;
+			ink.left = std::min(ink.left, x);
+			ink.top = std::min(ink.top, y);
+			ink.right = std::max(ink.right, x);
+			ink.bottom = std::max(ink.bottom, y);
+		}
+	}
+	return ink;
+}
+
+} // namespace
+
+TEST_F(PlatformMenuTest, MenuFieldLabelLooksLikeATextControlLabel)
+{
+	RecordingWindow* window = new RecordingWindow(BRect(100, 100, 339, 179), "Labels");
+	BView* panel = new BView(window->Bounds(), "panel", B_FOLLOW_ALL, B_WILL_DRAW);
+	panel->SetViewColor(ui_color(B_PANEL_BACKGROUND_COLOR));
+	window->AddChild(panel);
+	BTextControl* text = new BTextControl(BRect(10, 10, 220, 30), "name", "Sound:", "beep", nullptr);
+	panel->AddChild(text);
+	BPopUpMenu* menu = new BPopUpMenu("");
+	menu->AddItem(new BMenuItem("Chime", nullptr));
+	menu->AddItem(new BMenuItem("Beep", nullptr));
+	menu->ItemAt(0)->SetMarked(true);
+	BMenuField* field = new BMenuField(BRect(10, 40, 220, 64), "sound", "Sound:", menu);
+	panel->AddChild(field);
+	ShowAndWait(window);
+	Shot(window, "polish-menufield");
+
+	// Both labels are in the plain font; the field's button keeps the menu font.
+	BFont textFont;
+	BFont fieldFont;
+	BFont barFont;
+	text->GetFont(&textFont);
+	field->GetFont(&fieldFont);
+	field->MenuBar()->GetFont(&barFont);
+	menu_info info;
+	ASSERT_EQ(get_menu_info(&info), B_OK);
+	EXPECT_EQ(fieldFont.Size(), be_plain_font->Size());
+	EXPECT_EQ(fieldFont.Size(), textFont.Size());
+	EXPECT_EQ(barFont.Size(), info.font_size);
+
+	// The same label shows at the same size in both.
+	BRect textInk = InkBounds(window, BRect(10, 10, 10 + text->Divider() - 2, 30));
+	BRect fieldInk = InkBounds(window, BRect(10, 40, 10 + field->Divider() - 2, 64));
+	ASSERT_TRUE(textInk.IsValid());
+	ASSERT_TRUE(fieldInk.IsValid());
+	EXPECT_EQ(fieldInk.Height(), textInk.Height());
+	EXPECT_EQ(fieldInk.Width(), textInk.Width());
+}
+
+TEST_F(PlatformMenuTest, OpenMenusLeaveTheActivationAndTheKeysWithTheirWindow)
+{
+	DocumentWindow d = MakeDocumentWindow();
+	ShowAndWait(d.window);
+	ASSERT_TRUE(d.window->IsActive());
+	BRect fileTitle = d.bar->ItemAt(0)->Frame();
+
+	// The menu opens without taking the activation; the keys typed into the
+	// document window steer it.
+	ASSERT_TRUE(vn_test::Click(d.window, "MainMenuBar", fileTitle.LeftTop() + BPoint(5, 5)));
+	ASSERT_TRUE(vn_test::WaitForIdle());
+	ASSERT_TRUE(d.file->vn_IsOpen());
+	EXPECT_TRUE(d.window->IsActive());
+	EXPECT_FALSE(d.file->Window()->IsActive());
+	ASSERT_TRUE(vn_test::TypeKey(d.window, vn_test::KEY_DOWN));
+	ASSERT_TRUE(vn_test::TypeKey(d.window, vn_test::KEY_DOWN));
+	ASSERT_TRUE(vn_test::TypeKey(d.window, vn_test::KEY_ENTER));
+	ASSERT_TRUE(vn_test::WaitForIdle());
+	EXPECT_EQ(d.window->Count(kSaveAs), 1);
+	EXPECT_TRUE(BMenu::vn_OpenMenus().empty());
+
+	// Into a submenu and out again: the keys go to the newest open menu.
+	BMenu* recent = d.file->SubmenuAt(2);
+	ASSERT_TRUE(vn_test::Click(d.window, "MainMenuBar", fileTitle.LeftTop() + BPoint(5, 5)));
+	ASSERT_TRUE(vn_test::WaitForIdle());
+	for (int i = 0; i < 3; i++)
+		ASSERT_TRUE(vn_test::TypeKey(d.window, vn_test::KEY_DOWN));
+	ASSERT_TRUE(vn_test::TypeKey(d.window, vn_test::KEY_RIGHT));
+	ASSERT_TRUE(vn_test::WaitForIdle());
+	ASSERT_TRUE(recent->vn_IsOpen());
+	EXPECT_TRUE(d.window->IsActive());
+	ASSERT_TRUE(vn_test::TypeKey(d.window, vn_test::KEY_DOWN));
+	ASSERT_TRUE(vn_test::TypeKey(d.window, vn_test::KEY_ENTER));
+	ASSERT_TRUE(vn_test::WaitForIdle());
+	EXPECT_EQ(d.window->Count(kRecent), 1);
+	// Escape closes, and no key reaches the window's shortcuts meanwhile.
+	ASSERT_TRUE(vn_test::Click(d.window, "MainMenuBar", fileTitle.LeftTop() + BPoint(5, 5)));
+	ASSERT_TRUE(vn_test::WaitForIdle());
+	ASSERT_TRUE(vn_test::PressShortcut(d.window, 's'));
+	ASSERT_TRUE(vn_test::TypeKey(d.window, vn_test::KEY_ESCAPE));
+	ASSERT_TRUE(vn_test::WaitForIdle());
+	EXPECT_FALSE(d.file->vn_IsOpen());
+	EXPECT_EQ(d.window->Count(kSave), 0);
+	EXPECT_EQ(d.window->menusBeginning, d.window->menusEnded);
+
+	// Going to another window closes the menus.
+	RecordingWindow* other = new RecordingWindow(BRect(500, 100, 599, 199), "Other");
+	ASSERT_TRUE(vn_test::Click(d.window, "MainMenuBar", fileTitle.LeftTop() + BPoint(5, 5)));
+	ASSERT_TRUE(vn_test::WaitForIdle());
+	ASSERT_TRUE(d.file->vn_IsOpen());
+	ShowAndWait(other);
+	EXPECT_TRUE(other->IsActive());
+	EXPECT_FALSE(d.file->vn_IsOpen());
+	EXPECT_EQ(d.window->menusBeginning, d.window->menusEnded);
 }

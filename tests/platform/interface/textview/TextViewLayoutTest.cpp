@@ -224,6 +224,22 @@ TEST_F(GuiTest, ScrollsToTheCaretInsideAScrollView)
 	ASSERT_TRUE(window->Lock());
 	EXPECT_EQ(text->Bounds().top, 0);
 	window->Unlock();
+
+	// The wheel over the text scrolls it by its bar's steps, the caret stays.
+	float small = 0, large = 0;
+	bar->GetSteps(&small, &large);
+	ASSERT_GT(small, 0);
+	int32 caretStart = 0, caretEnd = 0;
+	text->GetSelection(&caretStart, &caretEnd);
+	ASSERT_TRUE(vn_test::Wheel(window, "text", BPoint(50, 50), 0, 2));
+	ASSERT_TRUE(WaitForIdle());
+	ASSERT_TRUE(window->Lock());
+	EXPECT_EQ(text->Bounds().top, 2 * 3 * small);
+	EXPECT_EQ(bar->Value(), text->Bounds().top);
+	int32 nowStart = -1, nowEnd = -1;
+	text->GetSelection(&nowStart, &nowEnd);
+	EXPECT_EQ(nowStart, caretStart);
+	window->Unlock();
 }
 
 TEST_F(GuiTest, OneLineFieldScrollsSidewaysToTheCaret)
