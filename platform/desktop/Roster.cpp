@@ -22,6 +22,7 @@
 #include <Path.h>
 
 #include "Desktop.h"
+#include "DesktopProxies.h"
 #include "Launch.h"
 
 namespace {
@@ -223,9 +224,17 @@ AskBrowser(const std::vector<std::string>& args)
 {
 	status_t result = B_OK;
 	for (const std::string& arg : args) {
-		status_t status = arg.find(':') != std::string::npos && arg[0] != '/'
-		    ? vn_desktop_open_url(arg.c_str())
-		    : vn_desktop_open(arg.c_str());
+		// The same rule as the browser's stand-in: the address may come from
+		// a document, so only web, mail and existing local addresses open.
+		status_t status;
+		if (arg.find(':') != std::string::npos && arg[0] != '/') {
+			status = vn_desktop_browser_accepts(arg.c_str())
+			    ? vn_desktop_open_url(arg.c_str())
+			    : B_NOT_ALLOWED;
+			if (status == B_NOT_ALLOWED)
+				fprintf(stderr, "web browser: not opening the address \"%s\"\n", arg.c_str());
+		} else
+			status = vn_desktop_open(arg.c_str());
 		if (status != B_OK && result == B_OK)
 			result = status;
 	}

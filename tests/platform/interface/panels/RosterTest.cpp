@@ -116,6 +116,14 @@ TEST_F(RosterTest, DesktopShellAndBrowserGoThroughTheDesktopLauncher)
 	argv.AddInt32("argc", 2);
 	EXPECT_EQ(be_roster->Launch(BRoster::kBrowserSignature, &argv), B_OK);
 
+	// An address of another kind (it may come from a document) is refused
+	// and never reaches the desktop.
+	BMessage script(B_ARGV_RECEIVED);
+	script.AddString("argv", "NetPositive");
+	script.AddString("argv", "javascript:alert(1)");
+	script.AddInt32("argc", 2);
+	EXPECT_EQ(be_roster->Launch(BRoster::kBrowserSignature, &script), B_NOT_ALLOWED);
+
 	// A mail application that is not installed: the desktop writes the mail.
 	BMessage mail(B_ARGV_RECEIVED);
 	mail.AddString("argv", "EMail");
