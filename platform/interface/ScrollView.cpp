@@ -93,9 +93,9 @@ BScrollView::_Layout()
 		inside.right = bounds.right - barInset - B_V_SCROLL_BAR_WIDTH - 1;
 	if (fHorizontalBar != nullptr)
 		inside.bottom = bounds.bottom - barInset - B_H_SCROLL_BAR_HEIGHT - 1;
-	if (fTarget != nullptr) {
-		fTarget->MoveTo(inside.left, inside.top);
-		fTarget->ResizeTo(inside.Width(), inside.Height());
+	if (BView* target = _LiveTarget()) {
+		target->MoveTo(inside.left, inside.top);
+		target->ResizeTo(inside.Width(), inside.Height());
 	}
 	if (fVerticalBar != nullptr) {
 		float bottom = bounds.bottom - barInset;
@@ -212,7 +212,7 @@ BScrollView::IsBorderHighlighted() const
 void
 BScrollView::SetTarget(BView* target)
 {
-	if (target == fTarget)
+	if (target == _LiveTarget() && target != nullptr)
 		return;
 	fTarget = target;
 	if (fTarget != nullptr && fTarget->Parent() != this)
@@ -233,5 +233,20 @@ BScrollView::SetTarget(BView* target)
 BView*
 BScrollView::Target() const
 {
-	return fTarget;
+	return _LiveTarget();
+}
+
+// The target, or NULL once it has left this view (removed or deleted). The
+// pointer is only compared with the children, never followed, until it is
+// known to be one of them.
+BView*
+BScrollView::_LiveTarget() const
+{
+	if (fTarget == nullptr)
+		return nullptr;
+	for (int32 i = 0; i < CountChildren(); i++) {
+		if (ChildAt(i) == fTarget)
+			return fTarget;
+	}
+	return nullptr;
 }

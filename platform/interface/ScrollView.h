@@ -43,6 +43,7 @@ public:
 private:
 	static BRect _FrameFor(BView* target, bool horizontal, bool vertical, border_style border);
 	void _Layout();
+	BView* _LiveTarget() const;
 
 	BView* fTarget;
 	BScrollBar* fHorizontalBar;

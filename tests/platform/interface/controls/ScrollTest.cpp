@@ -251,3 +251,26 @@ TEST_F(ControlsTest, ScrollBarsOutliveTheirTargetAndTargetsOutliveTheirBars)
 	window->Unlock();
 	EXPECT_EQ(second->Value(), 50);
 }
+
+TEST_F(ControlsTest, AScrollViewForgetsATargetThatWasDeleted)
+{
+	MessageWindow* window = NewWindow(200, 200);
+	ContentView* target = new ContentView(BRect(0, 0, 99, 99), "content");
+	BScrollView* scroll = new BScrollView("scroll", target, B_FOLLOW_ALL_SIDES, 0, true, true);
+	fPanel->AddChild(scroll);
+	ShowAndWait(window);
+
+	ASSERT_TRUE(window->Lock());
+	EXPECT_EQ(scroll->Target(), target);
+	target->RemoveSelf();
+	delete target;
+	EXPECT_EQ(scroll->Target(), nullptr);
+	// Laying the scroll view out again must not touch the deleted view.
+	scroll->ResizeBy(20, 20);
+	ContentView* next = new ContentView(BRect(0, 0, 49, 49), "next");
+	scroll->SetTarget(next);
+	EXPECT_EQ(scroll->Target(), next);
+	EXPECT_EQ(next->Parent(), scroll);
+	window->Unlock();
+	ASSERT_TRUE(vn_test::WaitForIdle());
+}
