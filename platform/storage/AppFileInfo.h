@@ -19,8 +19,10 @@
 // resources), so it works on the running program's own file too.
 
 #include "Resources.h"
+#include "TrackerIcon.h"
 #include "SupportDefs.h"
 
+class BBitmap;
 class BFile;
 class BMessage;
 
@@ -95,6 +97,15 @@ public:
 	/// The launch flags (B_SINGLE_LAUNCH, ... of the roster).
 	status_t GetAppFlags(uint32* flags) const;
 	status_t SetAppFlags(uint32 flags);
+
+	/// The program's own icon of that size (8-bit palette pixels kept as the
+	/// resource 'ICON' or 'MICN' 101); B_NAME_NOT_FOUND when it has none,
+	/// B_BAD_VALUE when icon is not a bitmap of that size. Part of the GUI
+	/// library.
+	status_t GetIcon(BBitmap* icon, icon_size which = B_LARGE_ICON) const;
+	/// Stores icon (a bitmap of that size, any colour space) as the program's
+	/// icon of that size; NULL removes it. Part of the GUI library.
+	status_t SetIcon(const BBitmap* icon, icon_size which = B_LARGE_ICON);
 
 	/// Platform extension: true when text has the form of a MIME type ("super/sub").
 	static bool IsValidMimeType(const char* text);
