@@ -17,6 +17,7 @@
 
 #include "LibPathUtils.h"
 #include "LibString.h"
+#include "PathText.h"
 
 namespace {
 
@@ -105,24 +106,6 @@ make_folders(const std::string& path, mode_t mode)
 	return mkdir(path.c_str(), mode) == 0 || errno == EEXIST;
 }
 
-std::string
-folder_of(const std::string& path)
-{
-	size_t slash = path.find_last_of('/');
-	if (slash == std::string::npos)
-		return ".";
-	if (slash == 0)
-		return "/";
-	return path.substr(0, slash);
-}
-
-std::string
-leaf_of(const std::string& path)
-{
-	size_t slash = path.find_last_of('/');
-	return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // The name of copy attempt i: leaf + " copy" for 0, leaf + " copy i" after.
 std::string
 copy_name(const std::string& leaf, int32 attempt)
@@ -142,9 +125,9 @@ trash_folders(std::string& files, std::string& info)
 	if (find_directory(B_TRASH_DIRECTORY, &trash, true) != B_OK || trash.Path() == NULL)
 		return false;
 	std::string path = trash.Path();
-	if (leaf_of(path) == kTrashFilesFolder) {
+	if (vn_path::LeafOf(path) == kTrashFilesFolder) {
 		files = path;
-		info = folder_of(path) + "/" + kTrashInfoFolder;
+		info = vn_path::FolderOf(path) + "/" + kTrashInfoFolder;
 	} else {
 		files = path + "/" + kTrashFilesFolder;
 		info = path + "/" + kTrashInfoFolder;
@@ -277,11 +260,11 @@ LibTar(const char* source, const char* archive)
 	if (archivePath.find('/') != std::string::npos) {
 		// Archiving in some other folder than the one asked for would put the
 		// archive in the wrong place.
-		if (chdir(folder_of(archivePath).c_str()) != 0)
+		if (chdir(vn_path::FolderOf(archivePath).c_str()) != 0)
 			return false;
 	}
 	// "./" keeps tar from taking a leaf such as "host:name" for a remote archive.
-	std::string leaf = "./" + leaf_of(archivePath);
+	std::string leaf = "./" + vn_path::LeafOf(archivePath);
 	return run_tool(kArchiveTool, {"-cf", leaf.c_str(), "--", source});
 }
 
@@ -339,7 +322,7 @@ LibDuplicate(const char* path)
 		return false;
 	if (!entry_exists(original.Path()))
 		return false;
-	std::string folder = folder_of(original.Path());
+	std::string folder = vn_path::FolderOf(original.Path());
 	std::string leaf = original.Leaf();
 	for (int32 attempt = 0;; attempt++) {
 		std::string candidate = folder + "/" + copy_name(leaf, attempt);

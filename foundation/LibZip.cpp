@@ -1,13 +1,9 @@
 #include "LibZip.h"
 
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -15,10 +11,10 @@
 #include <vector>
 
 #include <FindDirectory.h>
+#include <Launch.h>
 
 #include "LibFileUtils.h"
-
-extern char** environ;
+#include "PathText.h"
 
 namespace {
 
@@ -31,24 +27,6 @@ const int kHighestLevel = 9;
 const int kUnzipWarningStatus = 1;
 // The descriptor an archive with an awkward name is handed to unzip on.
 const int kArchiveDescriptor = 3;
-
-std::string
-folder_of(const std::string& path)
-{
-	size_t slash = path.find_last_of('/');
-	if (slash == std::string::npos)
-		return ".";
-	if (slash == 0)
-		return "/";
-	return path.substr(0, slash);
-}
-
-std::string
-leaf_of(const std::string& path)
-{
-	size_t slash = path.find_last_of('/');
-	return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 // A relative path is taken relative to the caller's working folder, not to
 // the folder the tool runs in.
@@ -70,45 +48,27 @@ is_file_with_data(const std::string& path)
 	return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0;
 }
 
-// Runs program with argv in folder (for the child only), standard input from
-// /dev/null; when descriptorFile is given it is opened read-only as
-// kArchiveDescriptor in the child. True when it ran and exited with a status
-// of at most highestGoodStatus.
+// Runs program with argv in folder (for the child only); when descriptorFile
+// is given it is opened read-only as kArchiveDescriptor in the child. True
+// when it ran and exited with a status of at most highestGoodStatus.
 bool
 run_tool(const std::string& program, const std::vector<std::string>& arguments,
     const std::string& folder, const char* descriptorFile, int highestGoodStatus)
 {
-	std::vector<char*> argv;
-	argv.push_back(const_cast<char*>(program.c_str()));
+	std::vector<const char*> argv;
+	argv.push_back(program.c_str());
 	for (const std::string& argument : arguments)
-		argv.push_back(const_cast<char*>(argument.c_str()));
+		argv.push_back(argument.c_str());
 	argv.push_back(nullptr);
 
-	posix_spawn_file_actions_t actions;
-	if (posix_spawn_file_actions_init(&actions) != 0)
+	vn_launch_options options;
+	options.folder = folder.c_str();
+	options.inheritedFile = descriptorFile;
+	options.inheritedDescriptor = kArchiveDescriptor;
+	int status = -1;
+	if (vn_run_program(argv.data(), &status, options) != B_OK)
 		return false;
-	bool prepared
-	    = posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0) == 0
-	    && posix_spawn_file_actions_addchdir_np(&actions, folder.c_str()) == 0;
-	if (prepared && descriptorFile != nullptr) {
-		prepared = posix_spawn_file_actions_addopen(
-		               &actions, kArchiveDescriptor, descriptorFile, O_RDONLY, 0)
-		    == 0;
-	}
-	pid_t pid = -1;
-	int spawned = prepared
-	    ? posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ)
-	    : -1;
-	posix_spawn_file_actions_destroy(&actions);
-	if (spawned != 0)
-		return false;
-
-	int status = 0;
-	while (waitpid(pid, &status, 0) < 0) {
-		if (errno != EINTR)
-			return false;
-	}
-	return WIFEXITED(status) && WEXITSTATUS(status) <= highestGoodStatus;
+	return status >= 0 && status <= highestGoodStatus;
 }
 
 // unzip takes its archive argument as a pattern ('*', '?', '[' match other
@@ -128,7 +88,7 @@ LibZip(const char* archive, const BPath& source, int level)
 	    || source.Path() == nullptr)
 		return false;
 	std::string sourcePath = source.Path();
-	std::string leaf = leaf_of(sourcePath);
+	std::string leaf = vn_path::LeafOf(sourcePath);
 	if (leaf.empty() || leaf == "." || leaf == "..")
 		return false;
 
@@ -145,7 +105,7 @@ LibZip(const char* archive, const BPath& source, int level)
 	// given that name and renamed to the one asked for.
 	std::string archivePath = absolute_path(archive);
 	std::string zipTarget = archivePath;
-	bool renameAfter = leaf_of(archivePath).find('.') == std::string::npos;
+	bool renameAfter = vn_path::LeafOf(archivePath).find('.') == std::string::npos;
 	if (renameAfter)
 		zipTarget += ".zip";
 
@@ -153,7 +113,7 @@ LibZip(const char* archive, const BPath& source, int level)
 	// standard input; zip stores the name without the "./".
 	std::vector<std::string> arguments
 	    = { "-rq" + std::to_string(level), zipTarget, "--", "./" + leaf };
-	if (!run_tool(zip.Path(), arguments, folder_of(sourcePath), nullptr, 0)) {
+	if (!run_tool(zip.Path(), arguments, vn_path::FolderOf(sourcePath), nullptr, 0)) {
 		if (renameAfter)
 			unlink(zipTarget.c_str());
 		return false;
@@ -170,7 +130,7 @@ LibUnzip(const char* archive)
 {
 	if (archive == nullptr || archive[0] == '\0')
 		return false;
-	return LibUnzip(archive, folder_of(absolute_path(archive)).c_str());
+	return LibUnzip(archive, vn_path::FolderOf(absolute_path(archive)).c_str());
 }
 
 bool
@@ -186,7 +146,7 @@ LibUnzip(const char* archive, const char* folder)
 	if (!LibFindEnvFile(kPathVariable, kUnzipProgram, unzip))
 		return false;
 
-	std::string leaf = leaf_of(archivePath);
+	std::string leaf = vn_path::LeafOf(archivePath);
 	std::string archiveArgument = "./" + leaf;
 	const char* descriptorFile = nullptr;
 	if (!is_pattern_free(leaf)) {
@@ -198,7 +158,7 @@ LibUnzip(const char* archive, const char* folder)
 	std::vector<std::string> arguments
 	    = { "-^", "-oq", archiveArgument, "-d", absolute_path(folder) };
 	return run_tool(
-	    unzip.Path(), arguments, folder_of(archivePath), descriptorFile, kUnzipWarningStatus);
+	    unzip.Path(), arguments, vn_path::FolderOf(archivePath), descriptorFile, kUnzipWarningStatus);
 }
 
 bool

@@ -8,6 +8,7 @@
 
 #include <limits.h>
 #include <stdlib.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,6 +18,7 @@
 #include "AppDefs.h"
 #include "AppKitPrivate.h"
 #include "EventLoop.h"
+#include "FileUri.h"
 #include "Message.h"
 
 BApplication* be_app = nullptr;
@@ -48,46 +50,13 @@ launch_arguments()
 	return arguments;
 }
 
-int
-hex_value(char c)
-{
-	if (c >= '0' && c <= '9')
-		return c - '0';
-	if (c >= 'a' && c <= 'f')
-		return c - 'a' + 10;
-	if (c >= 'A' && c <= 'F')
-		return c - 'A' + 10;
-	return -1;
-}
-
 /// The local path a file: URI names, or the argument itself.
 std::string
 argument_path(const char* argument)
 {
-	const char* prefix = "file://";
-	if (strncmp(argument, prefix, strlen(prefix)) != 0)
+	if (strncasecmp(argument, "file:", 5) != 0)
 		return argument;
-	const char* p = argument + strlen(prefix);
-	// file://localhost/path and file:///path name local files; other hosts do not.
-	if (strncmp(p, "localhost/", 10) == 0)
-		p += 9;
-	if (*p != '/')
-		return std::string();
-	std::string path;
-	for (; *p != '\0'; p++) {
-		if (*p == '%' && hex_value(p[1]) >= 0 && hex_value(p[2]) >= 0) {
-			char decoded = char(hex_value(p[1]) * 16 + hex_value(p[2]));
-			// No file name holds a NUL: "%00" would cut the path short and
-			// name another file (".../a%00b" opening ".../a").
-			if (decoded == '\0')
-				return std::string();
-			path.push_back(decoded);
-			p += 2;
-		} else {
-			path.push_back(*p);
-		}
-	}
-	return path;
+	return vn_path_from_file_uri(argument);
 }
 
 /// A ref to an existing entry named by a path (relative to the working folder).

@@ -10,6 +10,7 @@
 
 #include <AppDefs.h>
 #include <Entry.h>
+#include <FileUri.h>
 #include <Looper.h>
 #include <Message.h>
 #include <Path.h>
@@ -25,50 +26,6 @@ bool
 StartsWithNoCase(const char* text, const char* prefix)
 {
 	return strncasecmp(text, prefix, strlen(prefix)) == 0;
-}
-
-int
-HexValue(char c)
-{
-	if (c >= '0' && c <= '9')
-		return c - '0';
-	if (c >= 'a' && c <= 'f')
-		return c - 'a' + 10;
-	if (c >= 'A' && c <= 'F')
-		return c - 'A' + 10;
-	return -1;
-}
-
-// The local path of a "file:" address ("file:///p", "file://localhost/p" or
-// "file:/p"), percent-decoded; empty when it names no local path.
-std::string
-LocalPathOf(const char* url)
-{
-	std::string rest(url + strlen("file:"));
-	if (rest.compare(0, 2, "//") == 0) {
-		rest.erase(0, 2);
-		if (StartsWithNoCase(rest.c_str(), "localhost/"))
-			rest.erase(0, strlen("localhost"));
-		else if (rest.empty() || rest[0] != '/')
-			return std::string();
-	}
-	if (rest.empty() || rest[0] != '/')
-		return std::string();
-	std::string path;
-	for (size_t i = 0; i < rest.size(); i++) {
-		if (rest[i] == '%' && i + 2 < rest.size() && HexValue(rest[i + 1]) >= 0
-		    && HexValue(rest[i + 2]) >= 0) {
-			char c = char(HexValue(rest[i + 1]) * 16 + HexValue(rest[i + 2]));
-			if (c == '\0')
-				return std::string();
-			path += c;
-			i += 2;
-		} else if (rest[i] == '?' || rest[i] == '#')
-			break;
-		else
-			path += rest[i];
-	}
-	return path;
 }
 
 // The desktop shell: opens entries, or shows their information.
@@ -177,7 +134,7 @@ vn_desktop_browser_accepts(const char* url)
 	if (!StartsWithNoCase(url, "file:"))
 		return false;
 	// Local documents (help pages): only files and folders that exist.
-	std::string path = LocalPathOf(url);
+	std::string path = vn_path_from_file_uri(url);
 	struct stat st;
 	return !path.empty() && stat(path.c_str(), &st) == 0
 	    && (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode));

@@ -25,7 +25,7 @@ is_executable_file(const std::string& path)
 // newSession the child leaves our session, so that a terminal's signals meant
 // for us do not reach a program that was only handed a request.
 status_t
-spawn(const char* const argv[], bool newSession, pid_t* pid)
+spawn(const char* const argv[], bool newSession, const vn_launch_options& options, pid_t* pid)
 {
 	if (argv == nullptr || argv[0] == nullptr || argv[0][0] == '\0')
 		return B_BAD_VALUE;
@@ -41,7 +41,21 @@ spawn(const char* const argv[], bool newSession, pid_t* pid)
 		posix_spawn_file_actions_destroy(&actions);
 		return B_NO_MEMORY;
 	}
-	posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+	bool prepared
+	    = posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0) == 0;
+	if (prepared && options.folder != nullptr)
+		prepared = posix_spawn_file_actions_addchdir_np(&actions, options.folder) == 0;
+	if (prepared && options.inheritedFile != nullptr) {
+		prepared = options.inheritedDescriptor > STDERR_FILENO
+		    && posix_spawn_file_actions_addopen(&actions, options.inheritedDescriptor,
+		           options.inheritedFile, O_RDONLY, 0)
+		        == 0;
+	}
+	if (!prepared) {
+		posix_spawnattr_destroy(&attributes);
+		posix_spawn_file_actions_destroy(&actions);
+		return B_LAUNCH_FAILED_EXECUTABLE;
+	}
 	// The child starts with the default signal dispositions and an empty mask,
 	// whatever the calling thread had blocked or ignored.
 	sigset_t none;
@@ -112,8 +126,14 @@ vn_find_program(const char* name, std::string& path)
 status_t
 vn_run_program(const char* const argv[], int* exitStatus)
 {
+	return vn_run_program(argv, exitStatus, vn_launch_options());
+}
+
+status_t
+vn_run_program(const char* const argv[], int* exitStatus, const vn_launch_options& options)
+{
 	pid_t pid;
-	status_t status = spawn(argv, false, &pid);
+	status_t status = spawn(argv, false, options, &pid);
 	if (status != B_OK)
 		return status;
 	int result = wait_for(pid);
@@ -126,7 +146,7 @@ status_t
 vn_start_program(const char* const argv[])
 {
 	pid_t pid;
-	status_t status = spawn(argv, true, &pid);
+	status_t status = spawn(argv, true, vn_launch_options(), &pid);
 	if (status != B_OK)
 		return status;
 	// Reap the program when it ends so that it does not stay a zombie.

@@ -33,15 +33,6 @@ IsIconSize(icon_size which)
 	return which == B_LARGE_ICON || which == B_MINI_ICON;
 }
 
-bool
-FitsSize(const BBitmap* icon, icon_size which)
-{
-	if (icon == nullptr || icon->InitCheck() != B_OK)
-		return false;
-	BRect bounds = icon->Bounds();
-	return bounds.IntegerWidth() + 1 == int32(which) && bounds.IntegerHeight() + 1 == int32(which);
-}
-
 } // namespace
 
 status_t
@@ -49,7 +40,7 @@ BAppFileInfo::GetIcon(BBitmap* icon, icon_size which) const
 {
 	if (fStatus != B_OK)
 		return fStatus;
-	if (!IsIconSize(which) || !FitsSize(icon, which))
+	if (!IsIconSize(which) || !vn_icon_fits(icon, which))
 		return B_BAD_VALUE;
 	size_t length = 0;
 	void* data = fResources.FindResource(IconType(which), kIconID, &length);
@@ -74,7 +65,7 @@ BAppFileInfo::SetIcon(const BBitmap* icon, icon_size which)
 		return B_BAD_VALUE;
 	if (icon == nullptr)
 		return _Remove(IconType(which), kIconID);
-	if (!FitsSize(icon, which))
+	if (!vn_icon_fits(icon, which))
 		return B_BAD_VALUE;
 	BBitmap pixels(icon->Bounds(), B_CMAP8);
 	status_t status = pixels.ImportBits(icon);

@@ -18,15 +18,6 @@
 
 namespace {
 
-bool
-FitsSize(const BBitmap* icon, icon_size which)
-{
-	if (icon == nullptr || icon->InitCheck() != B_OK)
-		return false;
-	BRect bounds = icon->Bounds();
-	return bounds.IntegerWidth() + 1 == int32(which) && bounds.IntegerHeight() + 1 == int32(which);
-}
-
 // A node's own icon from its attribute; false when it has none (or a damaged one).
 bool
 ReadOwnIcon(BNode* node, BBitmap* icon, icon_size which)
@@ -99,10 +90,19 @@ IconForType(const char* type, BBitmap* icon, icon_size which)
 
 } // namespace
 
+bool
+vn_icon_fits(const BBitmap* icon, icon_size which)
+{
+	if (icon == nullptr || icon->InitCheck() != B_OK)
+		return false;
+	BRect bounds = icon->Bounds();
+	return bounds.IntegerWidth() + 1 == int32(which) && bounds.IntegerHeight() + 1 == int32(which);
+}
+
 status_t
 vn_get_mime_icon(const char* mimeType, BBitmap* icon, icon_size which)
 {
-	if (!FitsSize(icon, which))
+	if (!vn_icon_fits(icon, which))
 		return B_BAD_VALUE;
 	return IconForType(mimeType, icon, which);
 }
@@ -110,7 +110,7 @@ vn_get_mime_icon(const char* mimeType, BBitmap* icon, icon_size which)
 status_t
 vn_get_tracker_icon(const char* path, BBitmap* icon, icon_size which)
 {
-	if (!FitsSize(icon, which) || path == nullptr || path[0] == '\0')
+	if (!vn_icon_fits(icon, which) || path == nullptr || path[0] == '\0')
 		return B_BAD_VALUE;
 	struct stat st;
 	if (lstat(path, &st) != 0)
@@ -138,7 +138,7 @@ vn_get_tracker_icon(const entry_ref* ref, BBitmap* icon, icon_size which)
 status_t
 vn_get_tracker_icon(BNode* node, BBitmap* icon, icon_size which)
 {
-	if (!FitsSize(icon, which) || node == nullptr || node->InitCheck() != B_OK)
+	if (!vn_icon_fits(icon, which) || node == nullptr || node->InitCheck() != B_OK)
 		return B_BAD_VALUE;
 	if (ReadOwnIcon(node, icon, which))
 		return B_OK;

@@ -27,6 +27,9 @@ enum icon_size {
 #define VN_LARGE_ICON_TYPE 'ICON'
 #define VN_MINI_ICON_TYPE 'MICN'
 
+/// Whether icon is a valid bitmap of exactly that icon size.
+bool vn_icon_fits(const BBitmap* icon, icon_size which);
+
 /// The icon of the entry ref names (BNodeInfo::GetTrackerIcon(ref, ...)).
 /// B_BAD_VALUE when icon is not which x which pixels, B_ENTRY_NOT_FOUND when
 /// the entry does not exist.
