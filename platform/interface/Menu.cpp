@@ -62,16 +62,18 @@ EndSession(BMenuItem* chosen)
 }
 
 // A press in a window outside the open menus (and outside the bar or field
-// that opened them) closes the session, as a click beside a menu does.
-void
+// that opened them) closes the session, as a click beside a menu does, and
+// does nothing else.
+bool
 MouseDownHook(BWindow* window, BPoint screenWhere)
 {
 	if (sSessionRoot == nullptr || vn_gui::MenuWindow::IsMenuWindow(window))
-		return;
+		return false;
 	BMenu* root = sSessionRoot;
 	if (root->Window() == window && root->ConvertToScreen(root->Bounds()).Contains(screenWhere))
-		return;
+		return false;
 	EndSession(nullptr);
+	return true;
 }
 
 // Menu windows never take the activation: the keys typed while a session is

@@ -23,7 +23,7 @@ namespace {
 
 BWindow::DefaultButtonHooks sButtonHooks = { nullptr, nullptr };
 bool (*sMenuShortcutHook)(BWindow*, uint32, uint32) = nullptr;
-void (*sMouseDownHook)(BWindow*, BPoint) = nullptr;
+bool (*sMouseDownHook)(BWindow*, BPoint) = nullptr;
 bool (*sMenuEventHook)(BWindow*, BMessage*) = nullptr;
 
 // The modifiers a shortcut is told apart by.
@@ -119,6 +119,7 @@ BWindow::_Init(BRect frame, const char* title, window_look look, window_feel fee
 	fPointerButtons = 0;
 	fPulseTimer = -1;
 	fQuitting = false;
+	fSwallowRelease = false;
 	fPort = new vn_gui::WindowPort(this);
 
 	fTopView = new BView(fFrame.OffsetToCopy(0, 0), "_top_view_", B_FOLLOW_ALL, 0);
@@ -774,7 +775,7 @@ BWindow::vn_SetMenuShortcutHook(bool (*hook)(BWindow*, uint32, uint32))
 }
 
 void
-BWindow::vn_SetMouseDownHook(void (*hook)(BWindow*, BPoint))
+BWindow::vn_SetMouseDownHook(bool (*hook)(BWindow*, BPoint))
 {
 	sMouseDownHook = hook;
 }
@@ -1295,8 +1296,12 @@ BWindow::_HandleMouse(BMessage* message)
 
 	switch (message->what) {
 		case B_MOUSE_DOWN: {
-			if (sMouseDownHook != nullptr)
-				sMouseDownHook(this, ConvertToScreen(where));
+			fSwallowRelease = false;
+			if (sMouseDownHook != nullptr && sMouseDownHook(this, ConvertToScreen(where))) {
+				// The click closed the menus; it does not act on what lies under them.
+				fSwallowRelease = true;
+				break;
+			}
 			BView* view = _MouseTarget(where);
 			_SendTransits(where, fTopView->vn_ViewAt(where), nullptr, buttons);
 			fLastMouseDownView = view;
@@ -1308,6 +1313,10 @@ BWindow::_HandleMouse(BMessage* message)
 			break;
 		}
 		case B_MOUSE_UP: {
+			if (fSwallowRelease) {
+				fSwallowRelease = false;
+				break;
+			}
 			BView* view = _MouseTarget(where);
 			if (drag != nullptr) {
 				// The drag ends: the view under the pointer receives the

@@ -1,5 +1,7 @@
 #include "MenuFixture.h"
 
+#include <Button.h>
+#include <CheckBox.h>
 #include <MenuField.h>
 #include <PopUpMenu.h>
 #include <SeparatorItem.h>
@@ -624,4 +626,40 @@ TEST_F(PlatformMenuTest, OpenMenusLeaveTheActivationAndTheKeysWithTheirWindow)
 	EXPECT_TRUE(other->IsActive());
 	EXPECT_FALSE(d.file->vn_IsOpen());
 	EXPECT_EQ(d.window->menusBeginning, d.window->menusEnded);
+}
+
+TEST_F(PlatformMenuTest, AClickThatClosesAMenuDoesNothingElse)
+{
+	DocumentWindow d = MakeDocumentWindow();
+	const uint32 kPressed = 'PRSD';
+	BButton* button = new BButton(BRect(20, 60, 119, 84), "button", "Press", new BMessage(kPressed));
+	d.window->AddChild(button);
+	BCheckBox* box = new BCheckBox(BRect(20, 100, 159, 119), "box", "Option", nullptr);
+	d.window->AddChild(box);
+	ShowAndWait(d.window);
+	BRect fileTitle = d.bar->ItemAt(0)->Frame();
+
+	struct Case {
+		const char* view;
+		BPoint where;
+	};
+	for (const Case& c : { Case { "button", BPoint(50, 12) }, Case { "box", BPoint(8, 8) } }) {
+		SCOPED_TRACE(c.view);
+		ASSERT_TRUE(vn_test::Click(d.window, "MainMenuBar", fileTitle.LeftTop() + BPoint(5, 5)));
+		ASSERT_TRUE(vn_test::WaitForIdle());
+		ASSERT_TRUE(d.file->vn_IsOpen());
+		// The click beside the menu only closes it.
+		ASSERT_TRUE(vn_test::Click(d.window, c.view, c.where));
+		ASSERT_TRUE(vn_test::WaitForIdle());
+		EXPECT_FALSE(d.file->vn_IsOpen());
+		EXPECT_EQ(d.window->Count(kPressed), 0);
+		EXPECT_EQ(box->Value(), B_CONTROL_OFF);
+		EXPECT_EQ(d.window->menusBeginning, d.window->menusEnded);
+	}
+	// With no menu open, the same clicks act.
+	ASSERT_TRUE(vn_test::Click(d.window, "button", BPoint(50, 12)));
+	ASSERT_TRUE(vn_test::Click(d.window, "box", BPoint(8, 8)));
+	ASSERT_TRUE(vn_test::WaitForIdle());
+	EXPECT_EQ(d.window->Count(kPressed), 1);
+	EXPECT_EQ(box->Value(), B_CONTROL_ON);
 }
