@@ -6,9 +6,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <string>
+#include <strings.h>
 
 #include <AppKitPrivate.h>
 #include <Application.h>
+#include <Button.h>
 #include <EventLoop.h>
 #include <Message.h>
 #include <MessageQueue.h>
@@ -66,6 +69,39 @@ FeelFor(window_type type)
 		default:
 			return B_NORMAL_WINDOW_FEEL;
 	}
+}
+
+// A button that cancels: labelled "Cancel" (an ellipsis after it aside) or
+// named "cancel".
+bool
+IsCancelButton(BButton* button)
+{
+	const char* name = button->Name();
+	if (name != nullptr && strcasecmp(name, "cancel") == 0)
+		return true;
+	std::string label = button->Label() != nullptr ? button->Label() : "";
+	for (const char* tail : { "\xE2\x80\xA6", "..." }) {
+		size_t length = strlen(tail);
+		if (label.size() > length && label.compare(label.size() - length, length, tail) == 0)
+			label.erase(label.size() - length);
+	}
+	return strcasecmp(label.c_str(), "cancel") == 0;
+}
+
+BButton*
+FindCancelButton(BView* view)
+{
+	for (int32 i = 0; i < view->CountChildren(); i++) {
+		BView* child = view->ChildAt(i);
+		if (child->IsHidden())
+			continue;
+		BButton* button = dynamic_cast<BButton*>(child);
+		if (button != nullptr && button->IsEnabled() && IsCancelButton(button))
+			return button;
+		if (BButton* found = FindCancelButton(child))
+			return found;
+	}
+	return nullptr;
 }
 
 } // namespace
@@ -155,6 +191,14 @@ BWindow::~BWindow()
 void
 BWindow::MessageReceived(BMessage* message)
 {
+	// Escape that no view used does what the window's Cancel button does.
+	if (message->what == B_KEY_DOWN && strcmp(message->GetString("bytes", ""), "\x1b") == 0
+	    && (message->GetInt32("modifiers", 0) & kShortcutModifiers) == 0) {
+		if (BButton* cancel = FindCancelButton(fTopView)) {
+			cancel->Invoke();
+			return;
+		}
+	}
 	BLooper::MessageReceived(message);
 }
 
