@@ -348,8 +348,13 @@ void
 GalleryWindow::_OpenDialog()
 {
 	if (fDialog != nullptr) {
-		fDialog->Pop();
-		return;
+		// The dialog may have quit meanwhile: a window that is gone refuses the lock.
+		if (fDialog->Lock()) {
+			fDialog->Pop();
+			fDialog->Unlock();
+			return;
+		}
+		fDialog = nullptr;
 	}
 	fDialog = new DialogWindow(BRect(0, 0, kDialogWidth - 1, kDialogHeight - 1), kDialogTitle,
 	    kDialogButtons, kDialogButtonWidth, B_HORIZONTAL);
