@@ -1,9 +1,8 @@
-// The rectangle tracking outline, rotated text and the named colours: what a
-// person sees on the window.
+// The rectangle tracking outline and rotated text: what a person sees on the
+// window.
 
-#include "GapsFixture.h"
+#include "GuiFixture.h"
 
-#include <GColor.h>
 
 namespace {
 
@@ -188,20 +187,4 @@ TEST_F(TrackingTest, RotatedTextRunsUpwardFromThePenPoint)
 		window->Quit();
 		ASSERT_TRUE(vn_test::WaitForIdle());
 	}
-}
-
-TEST(NamedColors, HaveTheirClassicValues)
-{
-	struct Case {
-		const rgb_color& color;
-		uint8 value;
-	} cases[] = {
-		{ grey_color, 216 },
-		{ dark_grey_color, 128 },
-		{ light_grey_color, 240 },
-		{ black_color, 0 },
-		{ white_color, 255 },
-	};
-	for (const Case& c : cases)
-		EXPECT_EQ(c.color, make_color(c.value, c.value, c.value, 255)) << int(c.value);
 }

@@ -1,7 +1,7 @@
 // Drops carry their point in the message's own fields, and a file dragged
 // from another program is announced to the views it hovers over.
 
-#include "GapsFixture.h"
+#include "DropTargetView.h"
 
 namespace {
 

@@ -15,10 +15,10 @@
 
 TEST(AppInfo, DescribesTheRunningProgram)
 {
-	BApplication app("application/x-vnd.Varnook-gaps");
+	BApplication app("application/x-vnd.Varnook-tests");
 	app_info info;
 	ASSERT_EQ(app.GetAppInfo(&info), B_OK);
-	EXPECT_STREQ(info.signature, "application/x-vnd.Varnook-gaps");
+	EXPECT_STREQ(info.signature, "application/x-vnd.Varnook-tests");
 	EXPECT_EQ(info.team, getpid());
 	EXPECT_EQ(info.thread, find_thread(nullptr));
 	// A program without launch flags in its resources launches once.

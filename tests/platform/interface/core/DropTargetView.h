@@ -1,9 +1,8 @@
 #pragma once
 
-// The window test setup of the interface kit's own tests, and a view that
-// records what a drag brings it.
+// A view that records what a drag brings it.
 
-#include "../../interface/core/GuiFixture.h"
+#include "GuiFixture.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
 // BListView::AddList: a list of rows goes in at once, or nothing does.
 
-#include "GapsFixture.h"
+#include "../core/GuiFixture.h"
 
 #include <List.h>
 #include <ListView.h>
