@@ -15,6 +15,7 @@ MetaTextWindow::MetaTextWindow(BRect frame) :
 	textRect.InsetBy(2, 2);
 	fTextView = new BTextView(textFrame, "text_view", textRect, B_FOLLOW_ALL_SIDES,
 	    B_WILL_DRAW | B_FRAME_EVENTS | B_NAVIGABLE);
+	fTextView->SetViewColor(make_color(255, 255, 255));
 	BScrollView* scroll
 	    = new BScrollView("view", fTextView, B_FOLLOW_ALL_SIDES, 0, false, true, B_FANCY_BORDER);
 	AddChild(scroll);
