@@ -935,6 +935,18 @@ BWindow::vn_GetPointer(BPoint* screenWhere, uint32* buttons) const
 }
 
 void
+BWindow::vn_SetOwner(BWindow* owner)
+{
+	fPort->SetOwner(owner != this ? owner : nullptr);
+}
+
+BWindow*
+BWindow::vn_Owner() const
+{
+	return fPort->Owner();
+}
+
+void
 BWindow::vn_SetPointer(BPoint screenWhere, uint32 buttons)
 {
 	std::lock_guard<std::mutex> guard(fPointerLock);
