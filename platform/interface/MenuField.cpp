@@ -211,7 +211,7 @@ BMenuField::Draw(BRect)
 	vn_gui::ControlLook::DrawLabel(this, fLabel.c_str(),
 	    BPoint(std::max(x, 0.0f), vn_gui::ControlLook::CenteredBaseline(this, labelRect)),
 	    fEnabled);
-	if (IsFocus() && Window() != nullptr && Window()->IsActive()) {
+	if (vn_ShowsFocus()) {
 		vn_gui::ControlLook::DrawFocusLine(
 		    this, std::max(x, 0.0f), std::max(x, 0.0f) + width, labelRect.bottom);
 	}

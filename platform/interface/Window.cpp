@@ -1066,6 +1066,13 @@ BWindow::DispatchMessage(BMessage* message, BHandler* target)
 					fActive = active;
 					WindowActivated(active);
 					fTopView->_ActivateTree(active);
+					// The focus mark (drawn by the view or around it by its
+					// parent) shows only in the active window.
+					if (fFocus != nullptr) {
+						fFocus->Invalidate();
+						if (fFocus->Parent() != nullptr && fFocus->Parent() != fTopView)
+							fFocus->Parent()->Invalidate();
+					}
 					if (sMenuEventHook != nullptr)
 						sMenuEventHook(this, message);
 				}
