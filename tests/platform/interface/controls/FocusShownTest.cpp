@@ -1,6 +1,8 @@
 // Only the active window shows its focus: the focus mark and the caret go
 // when another window is activated and come back with the activation.
 
+#include <cmath>
+
 #include <CheckBox.h>
 #include <ScrollView.h>
 #include <TextControl.h>
@@ -77,6 +79,7 @@ TEST_F(ControlsTest, OnlyTheActiveWindowShowsFocusAndCaret)
 	ASSERT_TRUE(vn_test::WaitUntil([&] { return window->IsActive(); }));
 	ASSERT_TRUE(vn_test::WaitForIdle());
 	BPoint caret = window->ConvertFromScreen(text->ConvertToScreen(text->PointAt(0)));
+	caret.x = std::floor(caret.x) + 1;
 	caret.y += 4;
 	uint8 r, g, b;
 	ASSERT_TRUE(vn_test::GetPixel(window, caret, &r, &g, &b));
