@@ -131,6 +131,12 @@ GalleryWindow::_BuildMenuBar()
 	edit->AddItem(new BMenuItem("Clear Text", new BMessage(kClearText)));
 	edit->AddItem(new BMenuItem("Reset Progress", new BMessage(kResetProgress), 'R'));
 	bar->AddItem(edit);
+	BMenu* windows = new BMenu("Window");
+	// The application opens it: the widgets window is the application's.
+	BMenuItem* widgets = new BMenuItem("Widgets", new BMessage('gwdg'), 'W', B_SHIFT_KEY);
+	widgets->SetTarget(be_app);
+	windows->AddItem(widgets);
+	bar->AddItem(windows);
 	AddChild(bar);
 }
 

@@ -1,15 +1,13 @@
-// varnook-gallery: shows every control of the interface kit in one window
-// and prints one line for every message the controls send.
+// varnook-gallery: shows every control of the interface kit and of the
+// widget kit in two windows and prints one line for every message the
+// controls send.
 
-#include <Application.h>
-
-#include "GalleryWindow.h"
+#include "GalleryApp.h"
 
 int
 main()
 {
-	BApplication* app = new BApplication("application/x-vnd.Quendel.Gallery");
-	(new GalleryWindow(stdout))->Show();
+	GalleryApp* app = new GalleryApp(stdout);
 	app->Run();
 	delete app;
 	return 0;

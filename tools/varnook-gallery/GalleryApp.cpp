@@ -1,0 +1,51 @@
+#include "GalleryApp.h"
+
+#include <Message.h>
+#include <Window.h>
+
+#include "GalleryWindow.h"
+#include "WidgetsWindow.h"
+
+GalleryApp::GalleryApp(FILE* output)
+    : BApplication("application/x-vnd.Quendel.Gallery")
+    , fOutput(output)
+{
+}
+
+GalleryApp::~GalleryApp() { }
+
+void
+GalleryApp::ReadyToRun()
+{
+	_ShowWidgets();
+	// The gallery comes last, so that it is the active window.
+	(new GalleryWindow(fOutput))->Show();
+}
+
+void
+GalleryApp::_ShowWidgets()
+{
+	BLooper* looper = nullptr;
+	fWidgets.Target(&looper);
+	BWindow* window = fWidgets.IsValid() ? dynamic_cast<BWindow*>(looper) : nullptr;
+	if (window != nullptr && window->Lock()) {
+		window->Activate(true);
+		window->Unlock();
+		return;
+	}
+	WidgetsWindow* widgets = new WidgetsWindow(fOutput);
+	fWidgets = BMessenger(widgets);
+	widgets->Show();
+}
+
+void
+GalleryApp::MessageReceived(BMessage* message)
+{
+	if (fTips.HandleTip(message))
+		return;
+	if (message->what == kShowWidgets) {
+		_ShowWidgets();
+		return;
+	}
+	BApplication::MessageReceived(message);
+}
