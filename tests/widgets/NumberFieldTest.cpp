@@ -214,6 +214,12 @@ TEST_F(NumberFieldTest, UnitsMenuKeepsTheQuantity)
 	EXPECT_EQ(fSize->CurrentUnits()->name, "MB");
 	EXPECT_EQ(TextOf(fSize), "2.00");
 	EXPECT_DOUBLE_EQ(after, 2097152);
+	// Picking another unit is a change the window hears of; the same one is not.
+	EXPECT_EQ(fWindow->Count(kSizeChanged), 1);
+	vn_test::AnswerNextPopUp({ "MB" });
+	ASSERT_TRUE(vn_test::Click(fWindow, "size_frame", BPoint(arrow.left + 8, 8)));
+	ASSERT_TRUE(vn_test::WaitForIdle());
+	EXPECT_EQ(fWindow->Count(kSizeChanged), 1);
 	Screenshot(fWindow, "number-fields-mb");
 }
 

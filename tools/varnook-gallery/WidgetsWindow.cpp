@@ -281,7 +281,7 @@ WidgetsWindow::_BuildTabs(BView* background)
 	text.AddChild(lineBreak);
 	xmlTag paragraph;
 	paragraph.SetName("P");
-	paragraph.SetParentLocation(55);
+	paragraph.SetParentLocation(52);
 	text.AddChild(paragraph);
 	fNotes->SetXml(text);
 	fTabs->AddTab(notes);
