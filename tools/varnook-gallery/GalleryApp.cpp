@@ -6,9 +6,10 @@
 #include "GalleryWindow.h"
 #include "WidgetsWindow.h"
 
-GalleryApp::GalleryApp(FILE* output)
+GalleryApp::GalleryApp(FILE* output, bool openTable)
     : BApplication("application/x-vnd.Quendel.Gallery")
     , fOutput(output)
+    , fOpenTable(openTable)
 {
 }
 
@@ -19,7 +20,10 @@ GalleryApp::ReadyToRun()
 {
 	_ShowWidgets();
 	// The gallery comes last, so that it is the active window.
-	(new GalleryWindow(fOutput))->Show();
+	GalleryWindow* gallery = new GalleryWindow(fOutput);
+	gallery->Show();
+	if (fOpenTable)
+		gallery->PostMessage(GalleryWindow::kOpenTable);
 }
 
 void

@@ -16,7 +16,8 @@ public:
 	/// Opens (or brings to the front) the widgets window.
 	static constexpr uint32 kShowWidgets = 'gwdg';
 
-	explicit GalleryApp(FILE* output = stdout);
+	/// With openTable the gallery opens its table window at once.
+	explicit GalleryApp(FILE* output = stdout, bool openTable = false);
 	~GalleryApp() override;
 
 	void ReadyToRun() override;
@@ -26,6 +27,7 @@ private:
 	void _ShowWidgets();
 
 	FILE* fOutput;
+	bool fOpenTable;
 	LibTipManager fTips;
 	BMessenger fWidgets;
 };
