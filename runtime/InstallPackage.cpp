@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -34,6 +35,27 @@ InstallPackage::Open(const std::string& path, std::string& error)
 		return false;
 	}
 	return true;
+}
+
+void
+InstallPackage::PrintContents()
+{
+	printf("Configuration:\n");
+	fConfiguration.PrintToStream();
+	const char* name = nullptr;
+	size_t length = 0;
+	if (fResources->GetResourceInfo(kArchiveType, kUninstallerID, &name, &length))
+		printf("Uninstaller %d \"%s\": %zu bytes\n", int(kUninstallerID), name, length);
+	int32 files = 0;
+	int32 id = 0;
+	for (int32 index = 0; fResources->GetResourceInfo(kArchiveType, index, &id, &name, &length);
+	     index++) {
+		if (id < kFirstFileID)
+			continue;
+		printf("File %d \"%s\": %zu bytes\n", int(id), name, length);
+		files++;
+	}
+	printf("%d file archive%s.\n", int(files), files == 1 ? "" : "s");
 }
 
 bool

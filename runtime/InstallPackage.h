@@ -28,6 +28,9 @@ public:
 	const std::string& Path() const { return fPath; }
 	const BMessage& Configuration() const { return fConfiguration; }
 
+	/// Prints the configuration and the archives the installer carries.
+	void PrintContents();
+
 	/// True when the archive resource `id` is present.
 	bool HasArchive(int32 id);
 

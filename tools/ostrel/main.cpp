@@ -32,6 +32,7 @@ PrintHelp(const char* program)
 	       "  --launch              start the applications marked to start after installing\n"
 	       "  --user                install for this user, even as root\n"
 	       "  --list                show what would be installed where, and stop\n"
+	       "  --contents            show the configuration and archives it carries, and stop\n"
 	       "  --file <installer>    read this installer instead of the running program\n"
 	       "  --help                show this text\n",
 	    program);
@@ -71,6 +72,7 @@ main(int argc, char** argv)
 	InstallOptions options;
 	options.systemWide = geteuid() == 0;
 	bool unattended = false;
+	bool contents = false;
 	std::string installer;
 	for (int i = 1; i < argc; i++) {
 		std::string arg = argv[i];
@@ -107,6 +109,8 @@ main(int argc, char** argv)
 			options.systemWide = false;
 		} else if (arg == "--list") {
 			options.listOnly = true;
+		} else if (arg == "--contents") {
+			contents = true;
 		} else if (arg == "--file") {
 			value(installer);
 		} else {
@@ -122,6 +126,11 @@ main(int argc, char** argv)
 	if (!package.Open(installer, error)) {
 		fprintf(stderr, "%s\n", error.c_str());
 		return 1;
+	}
+	if (contents) {
+		printf("Ostrel: the installer runtime (application/x-vnd.Quendel.Ostrk).\n");
+		package.PrintContents();
+		return 0;
 	}
 	InstallConfig config;
 	config.Read(package.Configuration());
