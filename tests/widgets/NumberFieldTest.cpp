@@ -334,4 +334,24 @@ TEST_F(NumberFieldTest, UnitsMenuOffersEveryUnitEnabledOnlyWhenEditable)
 	EXPECT_FALSE(disabled.ItemAt(0)->IsEnabled());
 }
 
+TEST_F(NumberFieldTest, UnitsMenuIsSteeredByTheKeyboard)
+{
+	Locked([&] {
+		fSize->SetCurrentUnits(kKilo);
+		fSize->SetValue(2048);
+	});
+	ShowWindow();
+	BRect arrow = fUnitsFrame->ArrowRect();
+	ASSERT_TRUE(vn_test::Click(fWindow, "size_frame", BPoint(arrow.left + 8, 8)));
+	ASSERT_TRUE(vn_test::WaitForIdle());
+	ASSERT_FALSE(BMenu::vn_OpenMenus().empty());
+	// The menu opens while the window keeps its keys: they steer it.
+	for (int i = 0; i < 3; i++)
+		ASSERT_TRUE(vn_test::TypeKey(fWindow, vn_test::KEY_DOWN));
+	ASSERT_TRUE(vn_test::TypeKey(fWindow, vn_test::KEY_ENTER));
+	ASSERT_TRUE(vn_test::WaitForIdle());
+	EXPECT_TRUE(BMenu::vn_OpenMenus().empty());
+	EXPECT_EQ(fSize->CurrentUnits()->name, "MB");
+}
+
 } // namespace
