@@ -9,6 +9,9 @@
 #include <set>
 #include <typeinfo>
 
+#include <MenuItem.h>
+
+#include "AddOnMenuProxy.h"
 #include "TableColumnLabelView.h"
 #include "TableColumnLayout.h"
 #include "TableLayout.h"
@@ -359,7 +362,15 @@ TableListView::Restore(TableLayout& layout)
 		// Unknown names and a column named twice are skipped.
 		if (column == NULL || !seen.insert(column).second)
 			continue;
+		LibString oldLabel(column->Label());
 		column->Restore(*part);
+		if (fColumnsMenu != NULL && oldLabel != column->Label()
+		    && !column->HasFlag(COLUMN_EXPANDER)) {
+			// The menu item goes by the label: it takes the new one.
+			delete fColumnsMenu->RemoveItem(oldLabel);
+			fColumnsMenu->AddItem(
+			    column->Label(), column->IsShown(), !column->HasFlag(COLUMN_ALWAYS_SHOWN));
+		}
 		if (part->Focus())
 			SetColumnFocus(column->Index());
 		else if (fFocusColumn == column) {
