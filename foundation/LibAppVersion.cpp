@@ -13,18 +13,22 @@ namespace {
 const char* const kVarietyNames[] = { " Dev", " Alpha", " Beta", " Gamma", " Gold", "" };
 const uint32 kVarietyCount = sizeof(kVarietyNames) / sizeof(kVarietyNames[0]);
 
-// The running program's file, taken once: when the program changes its own
-// resources, the new file is renamed over the old one, and /proc/self/exe
-// then names the old, deleted file.
-const std::string&
+// The running program's file. When the program changed its own resources,
+// the new file was renamed over the old one and /proc/self/exe names the old,
+// deleted file: the name is what counts.
+std::string
 own_executable()
 {
-	static const std::string sPath = []() {
-		char buffer[PATH_MAX];
-		ssize_t length = readlink("/proc/self/exe", buffer, sizeof(buffer) - 1);
-		return length > 0 ? std::string(buffer, size_t(length)) : std::string();
-	}();
-	return sPath;
+	char buffer[PATH_MAX];
+	ssize_t length = readlink("/proc/self/exe", buffer, sizeof(buffer) - 1);
+	if (length <= 0)
+		return std::string();
+	std::string path(buffer, size_t(length));
+	const std::string deleted = " (deleted)";
+	if (path.size() > deleted.size()
+	    && path.compare(path.size() - deleted.size(), deleted.size(), deleted) == 0)
+		path.resize(path.size() - deleted.size());
+	return path;
 }
 
 } // namespace
@@ -33,10 +37,12 @@ LibString
 LibGetAppVersion(const char* path)
 {
 	LibString text;
+	std::string own;
 	if (path == NULL) {
-		if (own_executable().empty())
+		own = own_executable();
+		if (own.empty())
 			return text;
-		path = own_executable().c_str();
+		path = own.c_str();
 	}
 	BFile file(path, B_READ_ONLY);
 	if (file.InitCheck() != B_OK)
