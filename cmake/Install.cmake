@@ -2,7 +2,7 @@
 # prefix, the user guide in the build (so Help works from ./run.sh) and a
 # Debian package made by CPack (`cpack -G DEB` in the build folder).
 #
-#   <prefix>/bin/varnook                          the program, with its payloads
+#   <prefix>/bin/varnook                          the program, with its payloads (from the build)
 #   <prefix>/lib/varnook/bin/                     the platform's bin folder (mimeset, links to cp, mv, rm, ln, tar)
 #   <prefix>/share/applications/varnook.desktop
 #   <prefix>/share/mime/packages/varnook.xml      the project type "text/x-vnprj"
@@ -32,17 +32,10 @@ endforeach()
 install(FILES ${VARNOOK_RESOURCES}/icons/varnook.svg DESTINATION share/icons/hicolor/scalable/apps)
 install(FILES ${VARNOOK_RESOURCES}/help/VarnookSUM.html DESTINATION share/doc/Varnook)
 
-# At install time: the payloads go into the installed program (not into the
-# build's), and the bin folder gets its links to the system's tools.
-set(VARNOOK_PAYLOAD_TOOL $<TARGET_FILE:varnook-payload>)
+# At install time: the tools' folder gets its links to the system's tools
+# (the program carries its payloads from the build, see varnook_payload).
 install(CODE "
 	set(root \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}\")
-	execute_process(COMMAND \"${VARNOOK_PAYLOAD_TOOL}\" \"\${root}/bin/varnook\"
-			\"$<TARGET_FILE:Ostrel>\" \"$<TARGET_FILE:Delvane>\"
-		RESULT_VARIABLE status)
-	if(NOT status EQUAL 0)
-		message(FATAL_ERROR \"The payloads could not be put into \${root}/bin/varnook\")
-	endif()
 	foreach(tool cp mv rm ln tar)
 		file(CREATE_LINK /usr/bin/\${tool} \"\${root}/lib/varnook/bin/\${tool}\" SYMBOLIC)
 	endforeach()
@@ -54,7 +47,7 @@ install(CODE "
 	message(STATUS \"Installing: \${root}/share/applications/varnook.desktop\")
 	file(WRITE \"\${root}/share/applications/varnook.desktop\" \"\${entry}\")
 ")
-add_dependencies(varnook varnook-payload Ostrel Delvane varnook_guide)
+add_dependencies(varnook varnook_guide)
 
 # The Debian package. Its dependencies are read from the program's shared
 # libraries (dpkg-shlibdeps) plus the tools it runs; Debian's triggers of

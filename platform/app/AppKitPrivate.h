@@ -105,6 +105,8 @@ BHandler* HandlerForToken(int32 token);
 void RegisterCore(const std::shared_ptr<LooperCore>& core);
 void UnregisterCore(int32 token);
 std::shared_ptr<LooperCore> CoreForToken(int32 token);
+/// The core of a living looper, found by its address (NULL once it is gone).
+std::shared_ptr<LooperCore> CoreForLooper(const BLooper* looper);
 /// Cores of every living looper, in creation order.
 std::vector<std::shared_ptr<LooperCore>> AllCores();
 

@@ -57,6 +57,9 @@ struct Registry {
 	std::mutex lock;
 	std::unordered_map<int32, BHandler*> handlers;
 	std::map<int32, std::shared_ptr<vn_app::LooperCore>> cores;
+	// The living loopers by address, so that a pointer kept past Quit() is
+	// recognised without touching the freed object.
+	std::unordered_map<const BLooper*, std::shared_ptr<vn_app::LooperCore>> byLooper;
 	int32 nextToken = 1;
 };
 
@@ -263,6 +266,7 @@ RegisterCore(const std::shared_ptr<LooperCore>& core)
 	Registry& r = registry();
 	std::lock_guard<std::mutex> guard(r.lock);
 	r.cores[core->token] = core;
+	r.byLooper[core->looper] = core;
 }
 
 void
@@ -271,7 +275,22 @@ UnregisterCore(int32 token)
 	std::shared_ptr<LooperCore> core;
 	Registry& r = registry();
 	std::lock_guard<std::mutex> guard(r.lock);
-	r.cores.erase(token);
+	auto it = r.cores.find(token);
+	if (it == r.cores.end())
+		return;
+	auto byLooper = r.byLooper.find(it->second->looper);
+	if (byLooper != r.byLooper.end() && byLooper->second == it->second)
+		r.byLooper.erase(byLooper);
+	r.cores.erase(it);
+}
+
+std::shared_ptr<LooperCore>
+CoreForLooper(const BLooper* looper)
+{
+	Registry& r = registry();
+	std::lock_guard<std::mutex> guard(r.lock);
+	auto it = r.byLooper.find(looper);
+	return it == r.byLooper.end() ? nullptr : it->second;
 }
 
 std::shared_ptr<LooperCore>

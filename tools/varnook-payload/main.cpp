@@ -1,9 +1,13 @@
-// varnook-payload <varnook program> <payload program>...
-// Stores each payload program (the installer runtime "Ostrel" or the
-// uninstaller "Delvane") in the Varnook program file's resources, as
-// dropping it on a project window does.
+// varnook-payload: stores programs as the payload of a builder program, with
+// the same insertion a drop on a project window uses:
+//   varnook-payload <builder program> <runtime or uninstaller>...
+// The build runs it on the programs that create installers, so that they
+// carry the runtime and the uninstaller from the start. Prints each report;
+// a program that cannot be stored ends it with status 1, wrong usage with 2.
 
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include <Entry.h>
 
@@ -14,23 +18,29 @@ int
 main(int argc, char** argv)
 {
 	if (argc < 3) {
-		fprintf(stderr, "usage: varnook-payload <varnook program> <payload program>...\n");
+		fprintf(stderr, "usage: varnook-payload <builder program> <program>...\n");
 		return 2;
 	}
-	int result = 0;
+	// zip is looked for in every folder of PATH: the builder's own rule of
+	// skipping the first folder is for the running program, not for the build.
+	const char* path = getenv("PATH");
+	std::string searched = std::string(":") + (path != NULL ? path : "/usr/bin:/bin");
+	setenv("PATH", searched.c_str(), 1);
+
 	for (int i = 2; i < argc; i++) {
 		entry_ref ref;
 		if (get_ref_for_path(argv[i], &ref) != B_OK) {
-			fprintf(stderr, "varnook-payload: %s: no such file\n", argv[i]);
-			result = 1;
-			continue;
+			fprintf(stderr, "varnook-payload: %s cannot be found\n", argv[i]);
+			return 1;
 		}
 		LibString report;
 		if (!InsertApplications::Add(ref, report, argv[1])) {
-			fprintf(stderr, "varnook-payload: %s: %s\n", argv[i],
-			    report == "" ? "not an installer runtime or uninstaller" : (const char*)report);
-			result = 1;
+			fprintf(stderr, "varnook-payload: %s was not stored in %s. %s\n", argv[i], argv[1],
+			    report.Length() > 0 ? (const char*)report
+			                        : "It is neither the installer runtime nor the uninstaller.");
+			return 1;
 		}
+		printf("%s: %s\n", argv[i], (const char*)report);
 	}
-	return result;
+	return 0;
 }
