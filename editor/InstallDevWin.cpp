@@ -85,8 +85,8 @@ InstallDevWin::InstallDevWin(const long& index)
 	fSoundsScanned(false)
 {
 	Lock();
-	SetName("InstallDevWin");
 	SetTitle("Varnook");
+	SetName("InstallDevWin");
 	_BuildMenus();
 	_BuildViews();
 	fCustomFolders.AddStartUpFolder();

@@ -332,6 +332,9 @@ InstallRequirementsPane::SetConfiguration(BMessage& config)
 	BMessage libraries = ConfigValues::Message(config, "req_shared_library");
 	const char* name = nullptr;
 	for (int32 i = 0; libraries.FindString(kLibraryName, i, &name) == B_OK; i++) {
+		// An empty name names no library.
+		if (name[0] == '\0')
+			continue;
 		bool found = false;
 		for (int32 row = 0; row < fLibraries->CountItems(); row++) {
 			BStringItem* item = dynamic_cast<BStringItem*>(fLibraries->ItemAt(row));
