@@ -3,6 +3,7 @@
 
 #include "EditorFixture.h"
 
+#include <Bitmap.h>
 #include <Box.h>
 #include <CheckBox.h>
 #include <ListView.h>
@@ -11,6 +12,7 @@
 #include <TabView.h>
 
 #include "InstallAboutPane.h"
+#include "InstallImage.h"
 #include "InstallOptionsPane.h"
 #include "InstallRequirementsPane.h"
 #include "MainMenuBar.h"
@@ -148,6 +150,28 @@ TEST_F(EditorTest, EveryEditMarksTheProjectDirty)
 				window->Dirty(false);
 				window->Unlock();
 				TypeInto(window, "req_disk_space_needed", "12");
+			} },
+		{ "disk space unit", "Requirements",
+			[&] {
+				BView* frame = window->FindView("req_disk_space_frame");
+				ASSERT_NE(frame, nullptr);
+				vn_test::AnswerNextPopUp({ "MB" });
+				vn_test::Click(window, "req_disk_space_frame",
+					BPoint(frame->Bounds().right - 8, frame->Bounds().Height() / 2));
+			} },
+		{ "picture removed", "About",
+			[&] {
+				window->Lock();
+				BBitmap bitmap(BRect(0, 0, 149, 199), B_RGB32);
+				BMessage archive;
+				bitmap.Archive(&archive, true);
+				window->AboutPane()->Image()->SetImage(archive);
+				window->Unlock();
+				vn_test::AnswerNextPopUp({ "Remove" });
+				vn_test::Click(window, "InstallImage", BPoint(70, 100), 1, 0,
+					B_TERTIARY_MOUSE_BUTTON);
+				vn_test::WaitForIdle();
+				EXPECT_FALSE(window->AboutPane()->Image()->HasImage());
 			} },
 		{ "option check box", "Options",
 			[&] { vn_test::Click(window, "opt_create_startup", BPoint(5, 7)); } },
