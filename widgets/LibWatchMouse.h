@@ -16,16 +16,16 @@
 class LibWatchMouse : public LibThread {
 public:
 	/// The buttons changed and some button is down.
-	static const uint32 kMouseDown = 'mwdn';
+	static constexpr uint32 kMouseDown = 'mwdn';
 	/// The buttons are unchanged and the pointer moved.
-	static const uint32 kMouseMoved = 'mwmv';
+	static constexpr uint32 kMouseMoved = 'mwmv';
 	/// All buttons are up.
-	static const uint32 kMouseUp = 'mwup';
+	static constexpr uint32 kMouseUp = 'mwup';
 	/// Stop modes: when all buttons are up, or when a button is down.
-	static const uint32 kStopOnUp = '_MUP';
-	static const uint32 kStopOnDown = '_MDN';
+	static constexpr uint32 kStopOnUp = '_MUP';
+	static constexpr uint32 kStopOnDown = '_MDN';
 	/// Time between two readings.
-	static const bigtime_t kInterval = 50000;
+	static constexpr bigtime_t kInterval = 50000;
 
 	explicit LibWatchMouse(const uint32& stopMode);
 	~LibWatchMouse() override;

@@ -35,7 +35,7 @@ TableCells::CellAt(const int32& index) const
 }
 
 TableCell*
-TableCells::_Cell(const int32& index)
+TableCells::CellFor(const int32& index)
 {
 	if (index < 0)
 		return NULL;
@@ -48,34 +48,34 @@ TableCells::_Cell(const int32& index)
 void
 TableCells::SetString(const int32& index, const char* value)
 {
-	if (TableCell* cell = _Cell(index))
+	if (TableCell* cell = CellFor(index))
 		cell->SetString(value, "%s");
 }
 
 void
 TableCells::SetInt32(const int32& index, const int32& value)
 {
-	if (TableCell* cell = _Cell(index))
+	if (TableCell* cell = CellFor(index))
 		cell->SetInt32(value, "%ld");
 }
 
 void
 TableCells::SetFloat(const int32& index, const float& value)
 {
-	if (TableCell* cell = _Cell(index))
+	if (TableCell* cell = CellFor(index))
 		cell->SetFloat(value, "%f");
 }
 
 void
 TableCells::SetBool(const int32& index, const bool& value)
 {
-	if (TableCell* cell = _Cell(index))
+	if (TableCell* cell = CellFor(index))
 		cell->SetBool(value);
 }
 
 void
 TableCells::SetDate(const int32& index, const LibDate& date, const LibLocaleDate& locale)
 {
-	if (TableCell* cell = _Cell(index))
+	if (TableCell* cell = CellFor(index))
 		cell->SetDate(date, locale);
 }

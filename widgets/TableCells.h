@@ -28,9 +28,8 @@ public:
 	void SetBool(const int32& index, const bool& value);
 	void SetDate(const int32& index, const LibDate& date, const LibLocaleDate& locale);
 
-protected:
 	/// The cell at index, made (with the ones before it) when missing; NULL for index < 0.
-	TableCell* _Cell(const int32& index);
+	TableCell* CellFor(const int32& index);
 
 private:
 	// Random access for drawing and sorting; the linked list keeps the cells.

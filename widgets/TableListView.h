@@ -40,22 +40,22 @@ extern const uint8 TableDownArrowData[132];
 class TableListView : public BListView {
 public:
 	/// Messages the table posts to its window.
-	static const uint32 kInCellEdit = 'tice';
-	static const uint32 kInsertKey = 'tini';
-	static const uint32 kRemovedByKey = 'tirm';
-	static const uint32 kReordered = 'treo';
+	static constexpr uint32 kInCellEdit = 'tice';
+	static constexpr uint32 kInsertKey = 'tini';
+	static constexpr uint32 kRemovedByKey = 'tirm';
+	static constexpr uint32 kReordered = 'treo';
 	/// Messages the table takes: a choice in its columns menu, and the
 	/// request to scroll the selection and the edited cell into view.
-	static const uint32 kColumnsMenu = 1000;
-	static const uint32 kRevealCurrent = 'rccv';
+	static constexpr uint32 kColumnsMenu = 1000;
+	static constexpr uint32 kRevealCurrent = 'rccv';
 	/// The table's own: bring the scroll bars up to date with the rows.
-	static const uint32 kUpdateDataRect = 'tbdr';
-	static const uint32 kCheckFocus = 'tbfc';
+	static constexpr uint32 kUpdateDataRect = 'tbdr';
+	static constexpr uint32 kCheckFocus = 'tbfc';
 	/// Options bit: losing the focus ends the edit and deselects every row.
-	static const int32 kEndEditOnFocusLoss = 0x2;
+	static constexpr int32 kEndEditOnFocusLoss = 0x2;
 	/// Dragging flags (any non-zero value enables dragging rows).
-	static const uint32 kDragReorders = 0x2;
-	static const uint32 kDragOut = 0x4;
+	static constexpr uint32 kDragReorders = 0x2;
+	static constexpr uint32 kDragOut = 0x4;
 
 	typedef int (*SortFunction)(const TableListItem*, const TableListItem*, int32 creationIndex);
 
