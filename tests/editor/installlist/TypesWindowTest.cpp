@@ -106,11 +106,11 @@ TEST_F(TypesWindowTest, FirstOpeningFillsTheFirstGroupWithUngroupedFiles)
 TEST_F(TypesWindowTest, ClickingFilesChangesMembershipsAndTellsTheProject)
 {
 	SelectGroup(1);
-	int32 before = fHost->Count(TypesWindow::kGroupsChanged);
+	int32 before = fHost->Count(TypesWindow::kSaveGroups);
 	ClickFile(0);
 	EXPECT_EQ(GroupsOf(0), (std::vector<std::string> { "Typical", "Extras" }));
 	EXPECT_EQ(Count(), "2/5 selected");
-	EXPECT_GT(fHost->Count(TypesWindow::kGroupsChanged), before);
+	EXPECT_GT(fHost->Count(TypesWindow::kSaveGroups), before);
 	ClickFile(3);
 	EXPECT_TRUE(GroupsOf(3).empty());
 
@@ -255,10 +255,10 @@ TEST_F(TypesWindowTest, DraggingRowsReordersTheGroups)
 	BRect first = fWindow->Table()->ItemFrame(0);
 	BRect second = fWindow->Table()->ItemFrame(1);
 	fWindow->Unlock();
-	int32 before = fHost->Count(TypesWindow::kGroupsChanged);
+	int32 before = fHost->Count(TypesWindow::kSaveGroups);
 	ASSERT_TRUE(vn_test::Drag(fWindow, "table", BPoint(20, second.top + 4),
 	    BPoint(20, first.top + 2), 10));
 	ASSERT_TRUE(vn_test::WaitForIdle());
 	EXPECT_EQ(GroupNames(), (std::vector<std::string> { "Extras", "Typical" }));
-	EXPECT_GT(fHost->Count(TypesWindow::kGroupsChanged), before);
+	EXPECT_GT(fHost->Count(TypesWindow::kSaveGroups), before);
 }
