@@ -94,8 +94,8 @@ InstallDevWin::InstallDevWin(const long& index)
 	fCreateInstaller(new CreateInstallerCommand(this))
 {
 	Lock();
-	SetName("InstallDevWin");
 	SetTitle("Varnook");
+	SetName("InstallDevWin");
 	_BuildMenus();
 	_BuildViews();
 	_SetNewProjectDefaults();
