@@ -223,16 +223,28 @@ BResources::SetTo(const BFile* file, bool clobber)
 		return fInitStatus = B_NO_INIT;
 	// The real path (links and /proc/self/exe resolved) is where the changed
 	// file must be renamed to.
+	// When another writer has just replaced the file, the descriptor names
+	// the old one (" (deleted)"); then the path the file was opened at is
+	// the place, and the first change reads the file found there.
 	std::string path;
 	char link[64];
 	snprintf(link, sizeof(link), "/proc/self/fd/%d", fd);
 	char resolved[PATH_MAX];
 	ssize_t n = readlink(link, resolved, sizeof(resolved) - 1);
+	struct stat held;
+	struct stat named;
 	if (n > 0 && resolved[0] == '/') {
 		resolved[n] = '\0';
-		path = resolved;
-	} else if (file->Path() != nullptr) {
-		path = file->Path();
+		if (fstat(fd, &held) == 0 && stat(resolved, &named) == 0 && named.st_dev == held.st_dev
+			&& named.st_ino == held.st_ino)
+			path = resolved;
+	}
+	if (path.empty() && file->Path() != nullptr) {
+		if (char* real = realpath(file->Path(), nullptr)) {
+			path = real;
+			free(real);
+		} else
+			path = file->Path();
 	}
 	// The store must read its index: a descriptor that cannot read (a file
 	// opened write-only, or a node without data access) is replaced by one

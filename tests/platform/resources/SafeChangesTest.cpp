@@ -297,3 +297,23 @@ TEST(SafeChangesTest, ListingEscapesNames)
 	std::string listing = List(path);
 	EXPECT_EQ("RAWT           1            1 bell\\x07 esc\\x1b[2J\\nfake line\n", listing);
 }
+
+// A writer that opened the file just before another one replaced it changes
+// the file as it is now, keeping the other writer's resource.
+TEST(SafeChangesTest, AFileReplacedAfterOpeningIsChangedWhereItIsNow)
+{
+	std::string path = MakeStore("replaced.bin");
+	BFile file(path.c_str(), B_READ_ONLY);
+	ASSERT_EQ(B_OK, file.InitCheck());
+	ASSERT_EQ(0, Res({ "add", path, "RAWT", "7", WriteFile("seven", "7") }));
+	{
+		BResources resources(&file);
+		ASSERT_EQ(B_OK, resources.InitCheck());
+		ASSERT_EQ(B_OK, resources.AddResource('RAWT', 8, "8", 1, "eight"));
+		ASSERT_EQ(B_OK, resources.Sync());
+	}
+	std::string listing = List(path);
+	for (const char* line : { "RAWT           1            5 old name\n", "CSTR           2            6 \n",
+			 "RAWT           7            1 \n", "RAWT           8            1 eight\n" })
+		EXPECT_NE(listing.find(line), std::string::npos) << line << listing;
+}
