@@ -1,5 +1,6 @@
 #include "Resources.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -34,6 +35,8 @@ const size_t kCopyBufferSize = 1024 * 1024;
 const size_t kWriteGatherSize = 1024 * 1024;
 const size_t kReadAheadSize = 1024 * 1024;
 const uint64 kDefaultBlockSize = 4096;
+// The new file of a change is ".<name>" + this + six random characters.
+const char kNewFileMark[] = ".vnres-";
 // How long a change waits for another writer of the file.
 const std::chrono::seconds kLockPatience(60);
 
@@ -873,7 +876,8 @@ BResources::_BeginWrite(bool clobber)
 		return _Failed(ErrnoStatus(errno));
 	std::string folder = fPath.substr(0, fPath.rfind('/') + 1);
 	std::string leaf = fPath.substr(fPath.rfind('/') + 1);
-	std::string name = folder + "." + leaf + ".vnres-XXXXXX";
+	_RemoveLeftovers(folder, "." + leaf + kNewFileMark);
+	std::string name = folder + "." + leaf + kNewFileMark + "XXXXXX";
 	std::vector<char> buffer(name.begin(), name.end());
 	buffer.push_back('\0');
 	int fd = mkostemp(buffer.data(), O_CLOEXEC);
@@ -895,6 +899,23 @@ BResources::_BeginWrite(bool clobber)
 		return _Failed(status);
 	fCacheFd = -1;
 	return B_OK;
+}
+
+// New files of writers that were killed before they finished: only a writer
+// that holds the lock makes one, so while this one holds it every other is
+// left over.
+void
+BResources::_RemoveLeftovers(const std::string& folder, const std::string& prefix)
+{
+	DIR* listing = opendir(folder.empty() ? "." : folder.c_str());
+	if (listing == nullptr)
+		return;
+	while (struct dirent* entry = readdir(listing)) {
+		size_t length = strlen(entry->d_name);
+		if (length == prefix.size() + 6 && strncmp(entry->d_name, prefix.c_str(), prefix.size()) == 0)
+			unlinkat(dirfd(listing), entry->d_name, 0);
+	}
+	closedir(listing);
 }
 
 // A failed change drops the session: the new file goes, the lock is given
