@@ -131,6 +131,13 @@ GalleryWindow::_BuildMenuBar()
 	edit->AddItem(new BMenuItem("Clear Text", new BMessage(kClearText)));
 	edit->AddItem(new BMenuItem("Reset Progress", new BMessage(kResetProgress), 'R'));
 	bar->AddItem(edit);
+	BMenu* windows = new BMenu("Window");
+	windows->AddItem(new BMenuItem("Table\xE2\x80\xA6", new BMessage(kOpenTable), 'T'));
+	// The application opens it: the widgets window is the application's.
+	BMenuItem* widgets = new BMenuItem("Widgets", new BMessage('gwdg'), 'W', B_SHIFT_KEY);
+	widgets->SetTarget(be_app);
+	windows->AddItem(widgets);
+	bar->AddItem(windows);
 	AddChild(bar);
 }
 
@@ -241,6 +248,9 @@ void
 GalleryWindow::MessageReceived(BMessage* message)
 {
 	switch (message->what) {
+		case kOpenTable:
+			ShowTableWindow();
+			break;
 		case kAdvance:
 			fStatusBar->Update(kAdvanceStep, nullptr,
 			    (std::to_string(int(fStatusBar->CurrentValue() + kAdvanceStep)) + "%").c_str());
@@ -348,8 +358,13 @@ void
 GalleryWindow::_OpenDialog()
 {
 	if (fDialog != nullptr) {
-		fDialog->Pop();
-		return;
+		// The dialog may have quit meanwhile: a window that is gone refuses the lock.
+		if (fDialog->Lock()) {
+			fDialog->Pop();
+			fDialog->Unlock();
+			return;
+		}
+		fDialog = nullptr;
 	}
 	fDialog = new DialogWindow(BRect(0, 0, kDialogWidth - 1, kDialogHeight - 1), kDialogTitle,
 	    kDialogButtons, kDialogButtonWidth, B_HORIZONTAL);
@@ -388,4 +403,31 @@ GalleryWindow::_Report(const char* format, ...)
 		// An outside test reads the lines while the program runs.
 		fflush(fOutput);
 	}
+}
+
+GalleryWindow::WindowFactory GalleryWindow::sTableFactory = nullptr;
+
+void
+GalleryWindow::SetTableWindowFactory(WindowFactory factory)
+{
+	sTableFactory = factory;
+}
+
+void
+GalleryWindow::ShowTableWindow()
+{
+	// The table window lives until it is closed; a messenger tells whether it still does.
+	if (BWindow* window = fTableWindow.IsValid() ? dynamic_cast<BWindow*>(fTableWindow.Target(nullptr)) : nullptr) {
+		if (window->Lock()) {
+			window->Activate(true);
+			window->Unlock();
+		}
+		return;
+	}
+	if (sTableFactory == nullptr)
+		return;
+	BWindow* window = sTableFactory(fOutput);
+	fTableWindow = BMessenger(window);
+	window->Show();
+	_Report("table opened");
 }
