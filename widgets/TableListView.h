@@ -228,6 +228,7 @@ private:
 	void _RebuildShown();
 	void _FullFromShown();
 	int32 _EndEdit(bool keep, bool notify);
+	bool _EditPreviousCell(int32 displayIndex, TableListItem* row);
 	/// Follows a press for a row drag; false when the press is dealt with.
 	bool _DragRows(BPoint where, int32 rowIndex);
 	bool _TableRow(BListItem* item) const;

@@ -81,6 +81,20 @@ TableListView::EditNextCell(int32& displayIndex, TableListItem* row)
 	return false;
 }
 
+bool
+TableListView::_EditPreviousCell(int32 displayIndex, TableListItem* row)
+{
+	// Shift-Tab walks the other way, wrapping from the first cell to the last.
+	ClearCurrentEdit(true);
+	int32 count = int32(fDisplay.size());
+	for (int32 step = 1; step <= count; step++) {
+		int32 at = ((displayIndex - step) % count + count) % count;
+		if (EditCell(fDisplay[at], row, true))
+			return true;
+	}
+	return false;
+}
+
 int32
 TableListView::ClearCurrentEdit(const bool& notify)
 {
@@ -196,7 +210,10 @@ TableListView::KeyDown(const char* bytes, int32 numBytes)
 						position = int32(i);
 				}
 				TableListItem* edited = fEditRow;
-				EditNextCell(position, edited);
+				if ((mods & B_SHIFT_KEY) != 0)
+					_EditPreviousCell(position, edited);
+				else
+					EditNextCell(position, edited);
 				return;
 			}
 			if (row != NULL) {

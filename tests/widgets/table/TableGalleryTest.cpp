@@ -31,3 +31,23 @@ TEST_F(TableGalleryTest, ShowsAHierarchicalTableOfSixKinds)
 	fGallery->Unlock();
 	Screenshot(fGallery, "table-gallery");
 }
+
+TEST_F(TableGalleryTest, NarrowColumnsCutTheirCellsAndLabelsWithDots)
+{
+	ASSERT_TRUE(fGallery->Lock());
+	TableListView* table = fGallery->Table();
+	table->ColumnAt("name")->SetWidth(90);
+	table->ColumnAt("modified")->SetWidth(45);
+	int32 first = table->IndexOfUid(1);
+	table->Select(first + 2);
+	fGallery->Unlock();
+	ASSERT_TRUE(vn_test::WaitForIdle());
+	ASSERT_TRUE(fGallery->Lock());
+	// Cells are cut when drawn; labels as soon as the width changes.
+	TableCell* cell = table->TableItemAt(first + 8)->FindCell("name");
+	ASSERT_NE(cell, nullptr);
+	EXPECT_NE(std::string(cell->ShownText()).find("..."), std::string::npos) << cell->ShownText();
+	EXPECT_STREQ(table->ColumnAt("modified")->HeaderText(), "Mo...");
+	fGallery->Unlock();
+	Screenshot(fGallery, "table-gallery-narrow");
+}
