@@ -129,12 +129,26 @@ LibAppResource::AddEntry(const char* path, const long& id, const char* name, con
 	archivePath += kTempArchiveExtension;
 	unlink(archivePath);
 
-	BFile file;
-	off_t size = 0;
-	if (!LibZip(archivePath, BPath(path), level) || file.SetTo(archivePath, B_READ_ONLY) != B_OK
-	    || file.GetSize(&size) != B_OK || size == 0) {
+	if (!LibZip(archivePath, BPath(path), level)) {
 		fprintf(stderr, "%s failed\n", (const char*)archivePath);
 		unlink(archivePath);
+		return _Fail(B_ERROR);
+	}
+	bool added = AddArchive(archivePath, id, name);
+	unlink(archivePath);
+	return added;
+}
+
+bool
+LibAppResource::AddArchive(const char* archivePath, const long& id, const char* name)
+{
+	if (InitCheck() != B_OK)
+		return _Fail(InitCheck());
+	BFile file;
+	off_t size = 0;
+	if (archivePath == NULL || file.SetTo(archivePath, B_READ_ONLY) != B_OK
+	    || file.GetSize(&size) != B_OK || size == 0) {
+		fprintf(stderr, "%s failed\n", archivePath != NULL ? archivePath : "(none)");
 		return _Fail(B_ERROR);
 	}
 
@@ -151,7 +165,6 @@ LibAppResource::AddEntry(const char* path, const long& id, const char* name, con
 		    return status == B_OK;
 	    });
 	file.Unset();
-	unlink(archivePath);
 	if (copied)
 		status = Sync();
 	if (!copied || status != B_OK) {

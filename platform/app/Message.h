@@ -42,6 +42,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <sys/types.h>
@@ -311,7 +312,20 @@ private:
 		size_t size);
 	status_t _ReplaceMessage(const char* name, int32 index, const BMessage* message);
 
+	/// Forgets the name index after fields were removed or replaced wholesale.
+	void _FieldsChanged() const
+	{
+		fIndex.clear();
+		fIndexed = 0;
+	}
+
 	std::vector<Field> fFields;
+	/// Field positions by name, built on the first lookup in a large message
+	/// and kept up to date while fields are added, so finding a field never
+	/// scans them all.
+	mutable std::unordered_map<std::string, size_t> fIndex;
+	/// How many of fFields (from the first) the index holds.
+	mutable size_t fIndexed = 0;
 	std::unique_ptr<vn_app::Delivery> fDelivery;
 };
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <strings.h>
 #include <string>
 #include <vector>
 
@@ -327,6 +328,20 @@ BAlert::DispatchMessage(BMessage* message, BHandler* handler)
 				if (fShortcuts[i] != 0
 				    && tolower(uint8(fShortcuts[i])) == tolower(uint8(bytes[0]))) {
 					_Finish(i);
+					return;
+				}
+			}
+			if (bytes[0] == B_ESCAPE) {
+				// Escape is the Cancel button, or the only button there is.
+				int32 cancel = fButtonCount == 1 ? 0 : -1;
+				for (int32 i = 0; i < fButtonCount; i++) {
+					const char* label = fButtons[i]->Label();
+					if (label != nullptr && strncasecmp(label, "Cancel", 6) == 0
+					    && (label[6] == '\0' || label[6] == '.' || uint8(label[6]) == 0xE2))
+						cancel = i;
+				}
+				if (cancel >= 0) {
+					_Finish(cancel);
 					return;
 				}
 			}

@@ -113,8 +113,12 @@ public:
 			return;
 		}
 		vn_CloseSession();
-		item->Submenu()->vn_SetMinWidth(Bounds().Width() + 1);
+		BMenu* menu = item->Submenu();
+		menu->vn_SetMinWidth(Bounds().Width() + 1);
 		vn_OpenTitle(item);
+		// The choice shown opens highlighted, so the keys start from it.
+		if (menu->vn_IsOpen())
+			menu->vn_SelectItem(menu->FindMarked());
 		Invalidate();
 	}
 

@@ -489,7 +489,9 @@ BTextView::_DrawLine(int32 line, BRect)
 	const Line& l = fLines[line];
 	int32 end = _LineEnd(line);
 	float top = fTextRect.top + l.top;
-	float baseline = top + l.ascent;
+	// The letters stand on the last row of the ascent, so that the descent
+	// below them stays inside the line.
+	float baseline = top + l.ascent - 1;
 	float left = _LineLeft(line);
 	rgb_color background = ViewColor();
 	rgb_color highlight = tint_color(background, B_DARKEN_2_TINT);

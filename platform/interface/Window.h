@@ -169,8 +169,10 @@ public:
 	/// How menu bars take command-key presses before the window's own
 	/// shortcuts: return true when the key chose a menu item.
 	static void vn_SetMenuShortcutHook(bool (*hook)(BWindow* window, uint32 key, uint32 modifiers));
-	/// How open menus hear of a press in any window (to close when it is outside them).
-	static void vn_SetMouseDownHook(void (*hook)(BWindow* window, BPoint screenWhere));
+	/// How open menus hear of a press in any window (to close when it is
+	/// outside them): true when the press closed them, which is then all it
+	/// does (neither it nor its release reaches a view).
+	static void vn_SetMouseDownHook(bool (*hook)(BWindow* window, BPoint screenWhere));
 	/// How open menus hear of the keys typed into a window and of its
 	/// activation changes (menu windows never take the activation, so the
 	/// keys arrive at the window that keeps it): return true when a key went
@@ -251,4 +253,6 @@ private:
 	uint32 fPointerButtons;
 	int32 fPulseTimer;
 	bool fQuitting;
+	// The press that closed the open menus was swallowed; so is its release.
+	bool fSwallowRelease;
 };

@@ -18,6 +18,7 @@
 #include <Window.h>
 
 #include "WindowWidget.h"
+#include "X11WindowHints.h"
 
 namespace vn_gui {
 
@@ -295,6 +296,20 @@ WindowPort::SetAppearance(window_look look, window_feel feel, uint32 flags)
 		}
 		if (visible && !widget->isVisible())
 			widget->show();
+		if (look != B_BORDERED_WINDOW_LOOK && look != B_NO_BORDER_WINDOW_LOOK) {
+			// Exactly the buttons and functions the flags allow, also for a
+			// window that offers none of close, minimize and maximize.
+			WindowFunctions functions;
+			functions.closable = (flags & B_NOT_CLOSABLE) == 0;
+			functions.minimizable
+			    = (flags & B_NOT_MINIMIZABLE) == 0 && look != B_MODAL_WINDOW_LOOK;
+			functions.zoomable = (flags & B_NOT_ZOOMABLE) == 0 && (flags & B_NOT_RESIZABLE) == 0
+			    && look != B_MODAL_WINDOW_LOOK;
+			functions.resizable = (flags & B_NOT_RESIZABLE) == 0
+			    && (flags & (B_NOT_H_RESIZABLE | B_NOT_V_RESIZABLE))
+			        != (B_NOT_H_RESIZABLE | B_NOT_V_RESIZABLE);
+			SetX11WindowFunctions(widget, functions);
+		}
 	});
 }
 

@@ -545,9 +545,11 @@ WindowWidget::inputMethodQuery(Qt::InputMethodQuery query) const
 void
 WindowWidget::closeEvent(QCloseEvent* event)
 {
-	// The window decides: QuitRequested() runs in its looper.
+	// The window decides: QuitRequested() runs in its looper. A window that
+	// is not closable refuses the request (a window manager may still send
+	// it, e.g. on Alt+F4).
 	event->ignore();
-	if (fWindow == nullptr)
+	if (fWindow == nullptr || (fWindow->Flags() & B_NOT_CLOSABLE) != 0)
 		return;
 	BMessage message(B_QUIT_REQUESTED);
 	_Post(&message);

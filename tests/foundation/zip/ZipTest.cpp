@@ -52,7 +52,7 @@ protected:
 	}
 };
 
-TEST_F(ZipTest, FindEnvFileSkipsFirstEntryAndTakesFirstMatch)
+TEST_F(ZipTest, FindEnvFileSearchesEveryAbsoluteFolderInOrder)
 {
 	WriteFile("one/tool", "1");
 	WriteFile("two/tool", "2");
@@ -60,11 +60,14 @@ TEST_F(ZipTest, FindEnvFileSkipsFirstEntryAndTakesFirstMatch)
 	std::string one = Path("one"), two = Path("two"), three = Path("three");
 	const std::vector<std::tuple<const char*, std::string, bool, std::string>> cases = {
 		{ "unset", "", false, "" },
-		{ "second and third", one + "x:" + two + ":" + three, true, two + "/tool" },
-		{ "only in first", one + ":" + Path("none") + ":" + Path("none2"), false, "" },
+		{ "first entry is searched", one + ":" + two, true, one + "/tool" },
+		{ "missing first folder", one + "x:" + two + ":" + three, true, two + "/tool" },
 		{ "third", Path("none") + ":" + Path("none2") + ":" + three, true, three + "/tool" },
-		{ "empty entries", one + "::" + ":" + three, true, three + "/tool" },
-		{ "single entry", one, false, "" },
+		{ "empty entries", "::" + Path("none") + "::" + three, true, three + "/tool" },
+		{ "single entry", one, true, one + "/tool" },
+		{ "relative and placeholder entries", "one:%A/lib:" + Path("none") + ":" + two, true,
+		    two + "/tool" },
+		{ "nowhere", Path("none") + ":relative", false, "" },
 	};
 	for (const auto& [label, value, expected, foundPath] : cases) {
 		if (std::string(label) == "unset")

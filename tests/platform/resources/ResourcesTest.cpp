@@ -235,10 +235,19 @@ TEST(ResourcesTest, RemovingEveryBlockRestoresTheOriginalBytes)
 		EXPECT_EQ(Pattern(1000, 0), Find(store.resources, 'RAWT', 0));
 		EXPECT_EQ(Pattern(1002, 2), Find(store.resources, 'RAWT', 2));
 		EXPECT_EQ(Pattern(1004, 4), Find(store.resources, 'RAWT', 4));
-		// The store holds exactly the blocks, an index and the trailer.
+		// The store holds exactly the blocks, each starting at a multiple of
+		// the file system's block size, an index and the trailer.
+		struct stat st;
+		ASSERT_EQ(0, stat(path.c_str(), &st));
+		auto aligned = [&](size_t at) { return (at + st.st_blksize - 1) / st.st_blksize * st.st_blksize; };
+		size_t end = aligned(aligned(aligned(original.size()) + 1000) + 1002) + 1004;
 		size_t index = 3 * (26 + 1);
-		EXPECT_EQ(
-			original.size() + 1000 + 1002 + 1004 + index + kTrailerSize, ReadFile(path).size());
+		std::string bytes = ReadFile(path);
+		EXPECT_EQ(end + index + kTrailerSize, bytes.size());
+		for (size_t i = 0; i < 3; i++) {
+			uint64 offset = GetLE(bytes, end + i * 27 + 8, 8);
+			EXPECT_EQ(0u, offset % uint64(st.st_blksize)) << i;
+		}
 		for (int32 id : { 0, 2, 4 })
 			ASSERT_EQ(B_OK, store.resources.RemoveResource('RAWT', id));
 	}
@@ -360,7 +369,13 @@ TEST(ResourcesTest, DamagedStoresAreRefused)
 			[&](std::string& b) { PutLE(b, length1, 0xffffffffffffffffull, 8); }, B_BAD_DATA },
 		{ "block inside the file's own bytes", [&](std::string& b) { PutLE(b, offset1, 0, 8); },
 			B_BAD_DATA },
-		{ "overlapping blocks", [&](std::string& b) { PutLE(b, length1, 12, 8); }, B_BAD_DATA },
+		{ "overlapping blocks",
+			[&](std::string& b) {
+				// The second entry follows the first one's name "one".
+				uint64 second = GetLE(good, index + 30 + 8, 8);
+				PutLE(b, length1, second - GetLE(good, offset1, 8) + 1, 8);
+			},
+			B_BAD_DATA },
 		{ "same type and id twice", [&](std::string& b) { PutLE(b, index + 4, 2, 4); },
 			B_BAD_DATA },
 		{ "name without terminator", [&](std::string& b) { b[name1 + 3] = 'x'; }, B_BAD_DATA },
