@@ -231,6 +231,8 @@ private:
 	bool _EditPreviousCell(int32 displayIndex, TableListItem* row);
 	/// Follows a press for a row drag; false when the press is dealt with.
 	bool _DragRows(BPoint where, int32 rowIndex);
+	/// Moves a shown row (with its shown descendants) to the place of row to; its new index.
+	int32 _MoveShownRows(int32 from, int32 to);
 	bool _TableRow(BListItem* item) const;
 	int32 _NextColumnIndex() const;
 

@@ -288,4 +288,11 @@ TEST_F(TableKeysTest, DraggingAFolderInAnOutlineTakesItsHiddenRowsAlong)
 	fTable->Expand(folder);
 	EXPECT_EQ(Shown(1), (std::vector<std::string> { "second", "third", "folder", "inside" }));
 	EXPECT_EQ(Posted(TableListView::kReordered).size(), 1u);
+
+	// An open folder moves with its shown rows.
+	snooze(600000);
+	ASSERT_TRUE(vn_test::Drag(fWindow, "table", CellPoint(2, "name"), CellPoint(0, "name"), 6));
+	ASSERT_TRUE(vn_test::WaitForIdle());
+	EXPECT_EQ(Shown(1), (std::vector<std::string> { "folder", "inside", "second", "third" }));
+	EXPECT_EQ(fTable->FullListItemAt(1)->UniqueId(), 2);
 }
