@@ -270,6 +270,14 @@ TableListView::MouseMoved(BPoint where, uint32 transit, const BMessage* dragMess
 void
 TableListView::MouseDown(BPoint where)
 {
+	BMessage* current = Window() != NULL ? Window()->CurrentMessage() : NULL;
+	int32 buttons = current != NULL ? current->GetInt32("buttons", B_PRIMARY_MOUSE_BUTTON)
+	                                : B_PRIMARY_MOUSE_BUTTON;
+	if ((buttons & B_PRIMARY_MOUSE_BUTTON) == 0) {
+		// Other buttons (a context menu) leave latches, edits and drags alone.
+		BListView::MouseDown(where);
+		return;
+	}
 	int32 index = IndexOf(where);
 	TableListItem* row = TableItemAt(index);
 	if (row != NULL && row->IsSuperItem() && row->ExpanderCellRect().Contains(where)) {
@@ -283,7 +291,6 @@ TableListView::MouseDown(BPoint where)
 	if (fDraggingFlags != 0 && row != NULL && !_DragRows(where, index))
 		return;
 
-	BMessage* current = Window() != NULL ? Window()->CurrentMessage() : NULL;
 	uint32 mods = current != NULL ? uint32(current->GetInt32("modifiers", 0)) : modifiers();
 	bigtime_t now = system_time();
 	bigtime_t speed = 500000;
