@@ -214,6 +214,12 @@ TEST_F(NumberFieldTest, UnitsMenuKeepsTheQuantity)
 	EXPECT_EQ(fSize->CurrentUnits()->name, "MB");
 	EXPECT_EQ(TextOf(fSize), "2.00");
 	EXPECT_DOUBLE_EQ(after, 2097152);
+	// Picking another unit is a change the window hears of; the same one is not.
+	EXPECT_EQ(fWindow->Count(kSizeChanged), 1);
+	vn_test::AnswerNextPopUp({ "MB" });
+	ASSERT_TRUE(vn_test::Click(fWindow, "size_frame", BPoint(arrow.left + 8, 8)));
+	ASSERT_TRUE(vn_test::WaitForIdle());
+	EXPECT_EQ(fWindow->Count(kSizeChanged), 1);
 	Screenshot(fWindow, "number-fields-mb");
 }
 
@@ -326,6 +332,26 @@ TEST_F(NumberFieldTest, UnitsMenuOffersEveryUnitEnabledOnlyWhenEditable)
 		fSize->BuildMenu(&disabled);
 	});
 	EXPECT_FALSE(disabled.ItemAt(0)->IsEnabled());
+}
+
+TEST_F(NumberFieldTest, UnitsMenuIsSteeredByTheKeyboard)
+{
+	Locked([&] {
+		fSize->SetCurrentUnits(kKilo);
+		fSize->SetValue(2048);
+	});
+	ShowWindow();
+	BRect arrow = fUnitsFrame->ArrowRect();
+	ASSERT_TRUE(vn_test::Click(fWindow, "size_frame", BPoint(arrow.left + 8, 8)));
+	ASSERT_TRUE(vn_test::WaitForIdle());
+	ASSERT_FALSE(BMenu::vn_OpenMenus().empty());
+	// The menu opens while the window keeps its keys: they steer it.
+	for (int i = 0; i < 3; i++)
+		ASSERT_TRUE(vn_test::TypeKey(fWindow, vn_test::KEY_DOWN));
+	ASSERT_TRUE(vn_test::TypeKey(fWindow, vn_test::KEY_ENTER));
+	ASSERT_TRUE(vn_test::WaitForIdle());
+	EXPECT_TRUE(BMenu::vn_OpenMenus().empty());
+	EXPECT_EQ(fSize->CurrentUnits()->name, "MB");
 }
 
 } // namespace

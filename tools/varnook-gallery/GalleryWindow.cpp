@@ -133,6 +133,10 @@ GalleryWindow::_BuildMenuBar()
 	bar->AddItem(edit);
 	BMenu* windows = new BMenu("Window");
 	windows->AddItem(new BMenuItem("Table\xE2\x80\xA6", new BMessage(kOpenTable), 'T'));
+	// The application opens it: the widgets window is the application's.
+	BMenuItem* widgets = new BMenuItem("Widgets", new BMessage('gwdg'), 'W', B_SHIFT_KEY);
+	widgets->SetTarget(be_app);
+	windows->AddItem(widgets);
 	bar->AddItem(windows);
 	AddChild(bar);
 }
