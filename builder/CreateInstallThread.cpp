@@ -1,5 +1,6 @@
 #include "CreateInstallThread.h"
 
+#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -7,6 +8,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -36,6 +38,9 @@ const char* kFileNameField = "file_name";
 const char* kConfigurationStep = "Configuration";
 const char* kItemField = "item";
 const size_t kUninstallerSizeLength = 4;
+// Archives are copied into the installer in pieces of this size: few calls,
+// and memory stays flat whatever the archive's size.
+const size_t kArchivePieceSize = 256 * 1024;
 // How long Start() waits for the previous thread of this object to finish
 // its end report.
 const bigtime_t kRestartWait = 2000000;
@@ -48,17 +53,131 @@ struct BuildSlot {
 	~BuildSlot() { sBuildRunning.store(false); }
 };
 
+// The cores this process may run on (a CPU set given by taskset or a
+// container counts, not every core of the machine).
+int
+UsableCores()
+{
+	cpu_set_t set;
+	if (sched_getaffinity(0, sizeof(set), &set) == 0 && CPU_COUNT(&set) > 0)
+		return CPU_COUNT(&set);
+	return int(std::max(1u, std::thread::hardware_concurrency()));
+}
+
 } // namespace
 
-// One file to archive: filled by the compressing workers, read in list
-// order by the thread that writes the installer.
-struct CreateInstallThread::Row {
+// The files' archives, made by up to `jobs` zip processes at once in file
+// order, each into its own temporary archive in a private folder; the
+// thread that writes the installer takes them in list order with Wait().
+class CreateInstallThread::ArchivePool {
+public:
 	enum State { kWaiting, kDone, kFailed, kSkipped };
 
-	std::string path;
-	std::string leaf;
-	std::string archive;
-	State state = kWaiting;
+	struct Row {
+		std::string path;
+		std::string leaf;
+		std::string archive;
+		State state = kWaiting;
+	};
+
+	ArchivePool(std::vector<Row> rows, const int& level, size_t jobs,
+	    const std::function<bool()>& stopping) :
+	    fRows(std::move(rows)),
+	    fLevel(level),
+	    fStopping(stopping)
+	{
+		if (fRows.empty())
+			return;
+		BPath folder;
+		if (find_directory(B_COMMON_TEMP_DIRECTORY, &folder, true) != B_OK
+		    || !LibUniqueName(folder, "installer") || mkdir(folder.Path(), 0700) != 0)
+			return;
+		fFolder = folder.Path();
+		for (size_t i = 0; i < fRows.size(); i++)
+			fRows[i].archive = fFolder + "/" + std::to_string(i) + ".zip";
+		jobs = std::max<size_t>(1, std::min(jobs, fRows.size()));
+		for (size_t i = 0; i < jobs; i++)
+			fWorkers.emplace_back([this] { _Work(); });
+	}
+
+	~ArchivePool()
+	{
+		{
+			std::lock_guard<std::mutex> guard(fLock);
+			fStop = true;
+		}
+		// A zip that runs is let finish: no step is broken off in the middle.
+		for (std::thread& worker : fWorkers)
+			worker.join();
+		if (!fFolder.empty())
+			LibUnlink(fFolder.c_str());
+	}
+
+	/// Whether the private folder could be made.
+	bool
+	Ready() const
+	{
+		return fRows.empty() || !fFolder.empty();
+	}
+
+	size_t
+	Count() const
+	{
+		return fRows.size();
+	}
+
+	const Row&
+	RowAt(size_t index) const
+	{
+		return fRows[index];
+	}
+
+	/// Waits until row index's archive is made (or failed, or skipped).
+	State
+	Wait(size_t index)
+	{
+		std::unique_lock<std::mutex> guard(fLock);
+		fChanged.wait(guard, [&] { return fRows[index].state != kWaiting; });
+		return fRows[index].state;
+	}
+
+private:
+	void
+	_Work()
+	{
+		for (;;) {
+			size_t index;
+			{
+				std::lock_guard<std::mutex> guard(fLock);
+				if (fNext >= fRows.size())
+					return;
+				index = fNext++;
+				if (fStop || fStopping()) {
+					fRows[index].state = kSkipped;
+					fChanged.notify_all();
+					continue;
+				}
+			}
+			// zip runs with the file's parent as its own working folder, so
+			// several run at once without touching the process's.
+			const Row& row = fRows[index];
+			bool made = !row.leaf.empty() && !row.path.empty()
+			    && LibZip(row.archive.c_str(), BPath(row.path.c_str()), fLevel);
+			std::lock_guard<std::mutex> guard(fLock);
+			fRows[index].state = made ? kDone : kFailed;
+			fChanged.notify_all();
+		}
+	}
+
+	std::vector<Row> fRows;
+	int fLevel;
+	std::function<bool()> fStopping;
+	std::string fFolder;
+	std::mutex fLock;
+	std::condition_variable fChanged;
+	size_t fNext = 0;
+	bool fStop = false;
+	std::vector<std::thread> fWorkers;
 };
 
 CreateInstallThread::CreateInstallThread() :
@@ -261,6 +380,29 @@ CreateInstallThread::_Build()
 	if (builder.InitCheck() != B_OK)
 		return _Fail(kRuntimeStep, builderName, "The program's own resources cannot be read.");
 
+	// The files are compressed from the start, while the rest is prepared.
+	int32 level = kDefaultLevel;
+	int32 configured = 0;
+	if (fConfiguration.FindInt32(kCompressionField, &configured) == B_OK)
+		level = configured;
+	std::vector<ArchivePool::Row> rows;
+	BMessage instructions;
+	fConfiguration.FindMessage(kInstructionsField, &instructions);
+	BMessage file;
+	for (int32 i = 0; instructions.FindMessage(kFileField, i, &file) == B_OK; i++) {
+		ArchivePool::Row row;
+		const char* path = NULL;
+		if (file.FindString(kFileNameField, &path) == B_OK && path != NULL)
+			row.path = path;
+		row.leaf = vn_path::LeafOf(row.path);
+		rows.push_back(row);
+	}
+	size_t jobs = fJobs > 0 ? size_t(fJobs) : size_t(UsableCores());
+	ArchivePool pool(std::move(rows), level, jobs, [this] { return _Stopping(); });
+	if (!pool.Ready())
+		return _Fail(pool.RowAt(0).leaf.c_str(), pool.RowAt(0).path.c_str(),
+		    "No temporary folder could be made for the archives.");
+
 	// The welcome sound travels inside the configuration.
 	const char* sound = NULL;
 	if (fConfiguration.FindString(kAudioFileField, &sound) == B_OK && sound != NULL
@@ -337,110 +479,29 @@ CreateInstallThread::_Build()
 		return _Fail(kConfigurationStep, output,
 		    "The configuration could not be written into the installer.");
 
-	int32 level = kDefaultLevel;
-	int32 configured = 0;
-	if (fConfiguration.FindInt32(kCompressionField, &configured) == B_OK)
-		level = configured;
-	return _StoreFiles(installer, level);
+	return _StoreFiles(installer, pool);
 }
 
 int32
-CreateInstallThread::_StoreFiles(LibAppResource& installer, const int& level)
+CreateInstallThread::_StoreFiles(LibAppResource& installer, ArchivePool& pool)
 {
-	BMessage instructions;
-	fConfiguration.FindMessage(kInstructionsField, &instructions);
-	std::vector<Row> rows;
-	BMessage file;
-	for (int32 i = 0; instructions.FindMessage(kFileField, i, &file) == B_OK; i++) {
-		Row row;
-		const char* path = NULL;
-		if (file.FindString(kFileNameField, &path) == B_OK && path != NULL)
-			row.path = path;
-		row.leaf = vn_path::LeafOf(row.path);
-		rows.push_back(row);
-	}
-	if (rows.empty())
-		return B_OK;
-
-	// The archives wait in a private folder until they are stored.
-	BPath folder;
-	if (find_directory(B_COMMON_TEMP_DIRECTORY, &folder, true) != B_OK
-	    || !LibUniqueName(folder, "installer") || mkdir(folder.Path(), 0700) != 0)
-		return _Fail(rows[0].leaf.c_str(), rows[0].path.c_str(),
-		    "No temporary folder could be made for the archives.");
-	for (size_t i = 0; i < rows.size(); i++)
-		rows[i].archive = std::string(folder.Path()) + "/" + std::to_string(i) + ".zip";
-
-	std::mutex lock;
-	std::condition_variable changed;
-	size_t next = 0;
-	bool stop = false;
-	auto work = [&]() {
-		for (;;) {
-			size_t index;
-			{
-				std::lock_guard<std::mutex> guard(lock);
-				if (next >= rows.size())
-					return;
-				index = next++;
-				if (stop || _Stopping()) {
-					rows[index].state = Row::kSkipped;
-					changed.notify_all();
-					continue;
-				}
-			}
-			// zip runs with the file's parent as its own working folder, so
-			// several run at once without touching the process's.
-			bool made = !rows[index].leaf.empty()
-			    && LibZip(rows[index].archive.c_str(), BPath(rows[index].path.c_str()), level);
-			std::lock_guard<std::mutex> guard(lock);
-			rows[index].state = made ? Row::kDone : Row::kFailed;
-			changed.notify_all();
-		}
-	};
-
-	size_t jobs = fJobs > 0 ? size_t(fJobs) : size_t(std::max(1u, std::thread::hardware_concurrency()));
-	jobs = std::min(jobs, rows.size());
-	std::vector<std::thread> workers;
-	for (size_t i = 0; i < jobs; i++)
-		workers.emplace_back(work);
-
-	int32 result = B_OK;
-	for (size_t i = 0; i < rows.size() && result == B_OK; i++) {
-		if (_Stopping()) {
-			result = B_CANCELED;
-			break;
-		}
-		Row& row = rows[i];
+	for (size_t i = 0; i < pool.Count(); i++) {
+		if (_Stopping())
+			return B_CANCELED;
+		const ArchivePool::Row& row = pool.RowAt(i);
 		UpdateUser(row.leaf.c_str());
-		Row::State state;
-		{
-			std::unique_lock<std::mutex> guard(lock);
-			changed.wait(guard, [&] { return row.state != Row::kWaiting; });
-			state = row.state;
-		}
-		if (state == Row::kSkipped) {
-			result = B_CANCELED;
-			break;
-		}
-		if (state == Row::kFailed) {
-			result = _Fail(row.leaf.c_str(), row.path.c_str(),
+		ArchivePool::State state = pool.Wait(i);
+		if (state == ArchivePool::kSkipped)
+			return B_CANCELED;
+		if (state == ArchivePool::kFailed)
+			return _Fail(row.leaf.c_str(), row.path.c_str(),
 			    "The file could not be compressed with 'zip'.");
-			break;
-		}
-		if (!installer.AddArchive(row.archive.c_str(), kFirstFileID + int32(i), row.leaf.c_str()))
-			result = _Fail(row.leaf.c_str(), row.path.c_str(),
-			    "Its archive could not be written into the installer.");
+		bool stored = installer.AddArchive(
+		    row.archive.c_str(), kFirstFileID + int32(i), row.leaf.c_str(), kArchivePieceSize);
 		unlink(row.archive.c_str());
+		if (!stored)
+			return _Fail(row.leaf.c_str(), row.path.c_str(),
+			    "Its archive could not be written into the installer.");
 	}
-
-	{
-		std::lock_guard<std::mutex> guard(lock);
-		stop = true;
-	}
-	// A zip that runs is let finish: no step is broken off in the middle.
-	for (std::thread& worker : workers)
-		worker.join();
-	LibUnlink(folder.Path());
-	return result;
+	return B_OK;
 }

@@ -103,10 +103,10 @@ public:
 	void SetJobs(const int32& jobs);
 
 private:
-	struct Row;
+	class ArchivePool;
 
 	int32 _Build();
-	int32 _StoreFiles(class LibAppResource& output, const int& level);
+	int32 _StoreFiles(class LibAppResource& output, ArchivePool& pool);
 	bool _Stopping() const;
 	int32 _Fail(const char* step, const char* file, const char* reason);
 	void _RemoveOutput();

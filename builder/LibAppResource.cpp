@@ -140,7 +140,8 @@ LibAppResource::AddEntry(const char* path, const long& id, const char* name, con
 }
 
 bool
-LibAppResource::AddArchive(const char* archivePath, const long& id, const char* name)
+LibAppResource::AddArchive(
+    const char* archivePath, const long& id, const char* name, const size_t& pieceSize)
 {
 	if (InitCheck() != B_OK)
 		return _Fail(InitCheck());
@@ -157,7 +158,7 @@ LibAppResource::AddArchive(const char* archivePath, const long& id, const char* 
 	RemoveResource(kArchiveType, resourceID);
 	status_t status = B_OK;
 	bool copied = LibCopyInPieces(
-	    file, size, kPieceSize, [&](const void* piece, const off_t& offset, const size_t& length) {
+	    file, size, pieceSize, [&](const void* piece, const off_t& offset, const size_t& length) {
 		    if (offset == 0)
 			    status = AddResource(kArchiveType, resourceID, piece, length, name);
 		    else

@@ -16,11 +16,16 @@
 #include <View.h>
 
 #include "ConfigValues.h"
+#include "CreateInstallerCommand.h"
 #include "DependentApp.h"
+#include "DestinationListWin.h"
 #include "InsertApplications.h"
+#include "LibAppInfo.h"
 #include "InstallAboutPane.h"
 #include "InstallCompletionPane.h"
 #include "InstallDevApp.h"
+#include "InstallInstallationPane.h"
+#include "InstallListView.h"
 #include "InstallLicensePane.h"
 #include "InstallOptionsPane.h"
 #include "InstallRequirementsPane.h"
@@ -34,6 +39,7 @@
 #include "PreferenceFiles.h"
 #include "ProjectDocument.h"
 #include "SharedLibraries.h"
+#include "TypesWindow.h"
 #include "WindowCommands.h"
 
 namespace {
@@ -76,6 +82,8 @@ InstallDevWin::InstallDevWin(const long& index)
 	fAbout(nullptr),
 	fLicense(nullptr),
 	fInstallation(nullptr),
+	fTypesWindow(nullptr),
+	fDestinations(nullptr),
 	fOptions(nullptr),
 	fRequirements(nullptr),
 	fScripts(nullptr),
@@ -83,14 +91,14 @@ InstallDevWin::InstallDevWin(const long& index)
 	fCurrentTopic("About"),
 	fAppPanel(nullptr),
 	fSoundsScanned(false),
-	fLibrariesListed(false)
+	fLibrariesListed(false),
+	fCreateInstaller(new CreateInstallerCommand(this))
 {
 	Lock();
-	SetName("InstallDevWin");
 	SetTitle("Varnook");
+	SetName("InstallDevWin");
 	_BuildMenus();
 	_BuildViews();
-	fCustomFolders.AddStartUpFolder();
 	_SetNewProjectDefaults();
 	ReadPreferences();
 	_SetShowBeOSFolders(false);
@@ -103,6 +111,7 @@ InstallDevWin::InstallDevWin(const long& index)
 
 InstallDevWin::~InstallDevWin()
 {
+	delete fCreateInstaller;
 	delete fAppPanel;
 }
 
@@ -147,10 +156,8 @@ InstallDevWin::_BuildViews()
 	BRect pane(110, 10, 570, height - 10);
 	fAbout = new InstallAboutPane(pane);
 	fLicense = new InstallLicensePane(pane);
-	// The Installation pane with the install file list.
-	fInstallation = new BBox(pane, "Installation", B_FOLLOW_LEFT | B_FOLLOW_TOP,
-		B_WILL_DRAW | B_FRAME_EVENTS, B_FANCY_BORDER);
-	static_cast<BBox*>(fInstallation)->SetLabel("Installation");
+	// The Installation pane with the install file list (which owns the custom folders).
+	fInstallation = new InstallInstallationPane(pane);
 	fOptions = new InstallOptionsPane(pane);
 	fRequirements = new InstallRequirementsPane(pane);
 	fScripts = new InstallScriptPane(pane);
@@ -188,7 +195,13 @@ InstallDevWin::_SetNewProjectDefaults()
 CustomFolders&
 InstallDevWin::Folders()
 {
-	return fCustomFolders;
+	return InstallList()->Folders();
+}
+
+InstallListView*
+InstallDevWin::InstallList() const
+{
+	return fInstallation->InstallList();
 }
 
 // #pragma mark - The install file list
@@ -196,33 +209,44 @@ InstallDevWin::Folders()
 void
 InstallDevWin::_WriteInstallList(BMessage& instructions, BMessage& customFolders)
 {
-	(void)instructions;
-	(void)customFolders;
+	InstallList()->Write(instructions, customFolders);
 }
 
 void
 InstallDevWin::_ReadInstallList(BMessage& instructions)
 {
-	(void)instructions;
+	InstallList()->Read(instructions);
 }
 
 int32
 InstallDevWin::_CountInstallFiles()
 {
-	return 0;
+	return InstallList()->CountFileItems();
 }
 
 bool
 InstallDevWin::_VerifyInstallFiles(bool& changed)
 {
 	changed = false;
-	return true;
+	return InstallList()->VerifyFiles(&changed);
 }
 
 void
 InstallDevWin::_SetShowBeOSFolders(bool show)
 {
 	MenuBar()->SetMarked(kShowBeOSFolders, show);
+	InstallList()->SetShowBeOSFolders(show);
+}
+
+void
+InstallDevWin::_TakeGroupEdits()
+{
+	if (fTypesWindow == nullptr)
+		return;
+	bool changed = fTypesWindow->CommitEdits();
+	fTypesWindow->SaveFiles(InstallList());
+	if (changed)
+		Dirty(true);
 }
 
 // #pragma mark - Configuration
@@ -234,6 +258,7 @@ InstallDevWin::GetConfiguration(BMessage& config)
 	if (HasDocument())
 		Document().GetName(leaf);
 	config.AddString("install_folder_name", leaf);
+	_TakeGroupEdits();
 
 	BMessage groups;
 	fGroups.Write(groups);
@@ -295,6 +320,9 @@ InstallDevWin::LoadDoc()
 	if (status != B_OK)
 		return status;
 
+	// What the groups window was editing belongs to the project going away.
+	if (fTypesWindow != nullptr)
+		fTypesWindow->DiscardEdits();
 	_ResetToDefaults();
 	_ApplyConfiguration(config);
 	Dirty(false);
@@ -376,6 +404,7 @@ InstallDevWin::AboutToSave()
 {
 	if (!Lock())
 		return false;
+	_TakeGroupEdits();
 	bool ok = true;
 	LibString name = fAbout->AppName();
 	name.StripLeadingSpaces();
@@ -430,6 +459,7 @@ InstallDevWin::SaveFileName(LibString& name)
 void
 InstallDevWin::OpenMenuSelected()
 {
+	_TakeGroupEdits();
 	if (IsDirty()) {
 		SaveAnswer answer = AskToSave(kOpenPrompt);
 		if (answer == kCancelSave)
@@ -526,38 +556,59 @@ InstallDevWin::VerifyFiles()
 void
 InstallDevWin::ShowTypesWindow()
 {
-	// The install groups window opens here.
+	if (fTypesWindow == nullptr) {
+		fTypesWindow = new TypesWindow(this, &fGroups);
+		fTypesWindow->SetPosition(LibWindow::SP_CENTER);
+		UpdateGroups();
+		fTypesWindow->Lock();
+		fTypesWindow->SetFilesToGroup(0);
+		fTypesWindow->Unlock();
+	}
+	fTypesWindow->Pop();
 }
 
 void
 InstallDevWin::UpdateGroups()
 {
-	// Refreshes the install groups window while it exists.
+	if (fTypesWindow != nullptr)
+		fTypesWindow->SetFiles(InstallList());
 }
 
 void
 InstallDevWin::SaveInstallGroups()
 {
-	// Takes the groups window's file groups back into the install list.
+	if (fTypesWindow != nullptr)
+		fTypesWindow->SaveFiles(InstallList());
 	Dirty(true);
 }
 
 void
 InstallDevWin::ListDestinations()
 {
-	// The destinations window opens here.
+	if (fDestinations == nullptr) {
+		fDestinations = new DestinationListWin(this, &Folders());
+		fDestinations->AddPaths(&Folders(), true);
+		fDestinations->SetPosition(LibWindow::SP_CENTER);
+	}
+	fDestinations->Pop();
 }
 
 void
 InstallDevWin::DestinationsClose()
 {
-	// The destinations window has closed.
+	if (fDestinations != nullptr && fDestinations->Lock())
+		fDestinations->Quit();
+	fDestinations = nullptr;
+	InstallList()->VerifyDestinationsExist();
 }
 
 void
 InstallDevWin::UpdateDestinations()
 {
-	// Refreshes the destinations window and the install list's choices.
+	if (fDestinations != nullptr)
+		fDestinations->AddPaths(&Folders(), true);
+	// An open destination menu is built anew with the folders.
+	InstallList()->SetShowBeOSFolders(MenuBar()->IsMarked(kShowBeOSFolders));
 }
 
 void
@@ -567,13 +618,8 @@ InstallDevWin::AddCustomDestination(BMessage* request)
 	bool add = true;
 	request->FindBool("add", &add);
 	request->FindString("orig_name", &original);
-	CustomFolders::RequestResult result = Folders().ApplyRequest(*request);
-	if (result == CustomFolders::kNameReserved) {
-		const char* name = "";
-		request->FindString("name", &name);
-		LibError(CustomFolders::kReservedNameError, name);
-		return;
-	}
+	// The install list tells the user about refused names and renames the rows.
+	CustomFolders::RequestResult result = InstallList()->ApplyDestinationRequest(*request);
 	if (result != CustomFolders::kListChanged)
 		return;
 	// A renamed folder leaves the preferences under its old name.
@@ -589,9 +635,10 @@ InstallDevWin::AddCustomDestination(BMessage* request)
 void
 InstallDevWin::RemoveCustomDestination(BMessage* request)
 {
-	const char* name = nullptr;
-	if (request->FindString("name", &name) != B_OK)
+	const char* found = nullptr;
+	if (request->FindString("name", &found) != B_OK)
 		return;
+	LibString name(found);
 	if (Folders().RemoveFolder(name))
 		fRemovedFolders.Add(name);
 	UpdateDestinations();
@@ -761,18 +808,25 @@ InstallDevWin::WritePreferences()
 void
 InstallDevWin::CreateInstaller()
 {
-	// The installer is assembled here.
+	fCreateInstaller->CreateInstaller();
 }
 
 void
 InstallDevWin::ThreadChange(BMessage* message)
 {
-	(void)message;
+	fCreateInstaller->ThreadChange(message);
 }
 
 void
 InstallDevWin::ProcessDroppedFile(const entry_ref& ref)
 {
+	// The payload is not replaced while an installer is made from it.
+	char signature[B_MIME_TYPE_LENGTH];
+	if (LibGetAppSignature(ref, signature)
+		&& (strcmp(signature, InsertApplications::kRuntimeSignature) == 0
+			|| strcmp(signature, InsertApplications::kUninstallerSignature) == 0)
+		&& !CreateInstallerCommand::PayloadMayChange())
+		return;
 	LibString report;
 	if (InsertApplications::Add(ref, report))
 		LibInfoNoWait("%s", (const char*)report);
@@ -820,9 +874,20 @@ InstallDevWin::MessageReceived(BMessage* message)
 				ScanSoundFolder();
 			break;
 
+		case kInstallItemSelected:
+			fInstallation->ItemSelected();
+			break;
+		case kInstallAddFiles:
+			fInstallation->AddFile();
+			break;
 		case kInstallFilesAdded:
+			fInstallation->AddedFiles(message);
 			UpdateGroups();
 			Dirty(true);
+			break;
+		case kInstallRemoveFile:
+			if (fInstallation->RemoveFile())
+				Dirty(true);
 			break;
 
 		case kBootScriptTag:
@@ -958,6 +1023,10 @@ InstallDevWin::MessageReceived(BMessage* message)
 bool
 InstallDevWin::QuitRequested()
 {
+	// A running build is stopped (when the user agrees) before anything else.
+	if (!fCreateInstaller->QuitRequested())
+		return false;
+	_TakeGroupEdits();
 	return DocWindow::QuitRequested();
 }
 
@@ -967,5 +1036,13 @@ InstallDevWin::Quit()
 	// The window's own panels go with it.
 	delete fAppPanel;
 	fAppPanel = nullptr;
+	// The groups and destinations windows belong to this project.
+	if (fTypesWindow != nullptr && fTypesWindow->Lock())
+		fTypesWindow->Quit();
+	fTypesWindow = nullptr;
+	if (fDestinations != nullptr && fDestinations->Lock())
+		fDestinations->Quit();
+	fDestinations = nullptr;
+	fCreateInstaller->Quit();
 	DocWindow::Quit();
 }

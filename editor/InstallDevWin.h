@@ -19,8 +19,13 @@
 
 class BListView;
 class BMessage;
+class CreateInstallerCommand;
 class BView;
+class DestinationListWin;
 class InstallAboutPane;
+class InstallInstallationPane;
+class InstallListView;
+class TypesWindow;
 class InstallCompletionPane;
 class InstallLicensePane;
 class InstallOptionsPane;
@@ -107,7 +112,11 @@ public:
 	InstallRequirementsPane* RequirementsPane() const { return fRequirements; }
 	InstallScriptPane* ScriptPane() const { return fScripts; }
 	InstallCompletionPane* CompletionPane() const { return fCompletion; }
-	BView* InstallationPane() const { return fInstallation; }
+	InstallInstallationPane* InstallationPane() const { return fInstallation; }
+	InstallListView* InstallList() const;
+	TypesWindow* GroupsWindow() const { return fTypesWindow; }
+	CreateInstallerCommand* InstallerCommand() const { return fCreateInstaller; }
+	DestinationListWin* DestinationsWindow() const { return fDestinations; }
 	BListView* TopicList() const { return fTopics; }
 	bool SoundsScanned() const { return fSoundsScanned; }
 
@@ -127,11 +136,15 @@ private:
 	int32 _CountInstallFiles();
 	bool _VerifyInstallFiles(bool& changed);
 	void _SetShowBeOSFolders(bool show);
+	/// Takes what the groups window is editing; marks the project changed when it was.
+	void _TakeGroupEdits();
 
 	BListView* fTopics;
 	InstallAboutPane* fAbout;
 	InstallLicensePane* fLicense;
-	BView* fInstallation;
+	InstallInstallationPane* fInstallation;
+	TypesWindow* fTypesWindow;
+	DestinationListWin* fDestinations;
 	InstallOptionsPane* fOptions;
 	InstallRequirementsPane* fRequirements;
 	InstallScriptPane* fScripts;
@@ -139,7 +152,6 @@ private:
 
 	GroupContextList fGroups;
 	LibString fCurrentTopic;
-	CustomFolders fCustomFolders;
 	/// Own folders this window removed or renamed, so that writing the
 	/// preferences does not bring them back from the file.
 	LibStringList fRemovedFolders;
@@ -148,4 +160,5 @@ private:
 	bool fSoundsScanned;
 	/// Whether the machine's shared libraries are in the Requirements pane's list.
 	bool fLibrariesListed;
+	CreateInstallerCommand* fCreateInstaller;
 };

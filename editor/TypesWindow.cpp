@@ -40,7 +40,9 @@ TypesWindow::TypesWindow(BLooper* target, GroupContextList* groups) :
     fTarget(target),
     fGroups(groups),
     fShownGroup(-1),
-    fDescriptionEdited(false)
+    fDescriptionEdited(false),
+    fQuiet(false),
+    fChangedQuietly(false)
 {
 	SetTitle("Install Groups");
 	BView* view = new BView(Bounds(), "view", B_FOLLOW_ALL_SIDES, B_WILL_DRAW);
@@ -153,7 +155,7 @@ TypesWindow::QuitRequested()
 		CommitEdits();
 		GroupSelected();
 		Hide();
-		fTarget.SendMessage(kGroupsChanged);
+		fTarget.SendMessage(kSaveGroups);
 	}
 	return false;
 }
@@ -161,7 +163,10 @@ TypesWindow::QuitRequested()
 void
 TypesWindow::_Changed()
 {
-	fTarget.SendMessage(kGroupsChanged);
+	if (fQuiet)
+		fChangedQuietly = true;
+	else
+		fTarget.SendMessage(kSaveGroups);
 }
 
 // #pragma mark - Groups
@@ -503,7 +508,8 @@ TypesWindow::SetFiles(InstallListView* list)
 {
 	if (list == nullptr || !Lock())
 		return;
-	CommitEdits();
+	if (CommitEdits())
+		_Changed();
 	GroupSelected();
 	std::unordered_map<std::string, InstallListItem*> old;
 	old.swap(fByPath);
@@ -551,11 +557,13 @@ TypesWindow::SaveFiles(InstallListView* list)
 	Unlock();
 }
 
-void
+bool
 TypesWindow::CommitEdits()
 {
 	if (!Lock())
-		return;
+		return false;
+	fQuiet = true;
+	fChangedQuietly = false;
 	TableListItem* row = fTable->EditRow();
 	if (row != nullptr) {
 		fTable->ClearCurrentEdit(false);
@@ -565,5 +573,19 @@ TypesWindow::CommitEdits()
 		fDescriptionEdited = true;
 		_StoreDescription();
 	}
+	fQuiet = false;
+	bool changed = fChangedQuietly;
+	Unlock();
+	return changed;
+}
+
+void
+TypesWindow::DiscardEdits()
+{
+	if (!Lock())
+		return;
+	fTable->CancelCurrentEdit();
+	fShownGroup = -1;
+	fDescriptionEdited = false;
 	Unlock();
 }

@@ -38,8 +38,9 @@ public:
 	static constexpr uint32 kRemoveGroup = 1002;
 	static constexpr uint32 kDescriptionChanged = 1003;
 	static constexpr uint32 kFilesSelected = 1100;
-	/// Posted to the target after every change and when the window hides.
-	static constexpr uint32 kGroupsChanged = 1155;
+	/// Posted to the target after every change and when the window hides:
+	/// take the memberships back and mark the project changed.
+	static constexpr uint32 kSaveGroups = 1155;
 
 	static constexpr const char* kNoGroupText = "At lease one group needs to be defined";
 	/// The name a new group starts with (made unique with a number).
@@ -76,8 +77,11 @@ public:
 	void SetFiles(InstallListView* list);
 	/// Copies every file's memberships back into the install list's row of the same path.
 	void SaveFiles(InstallListView* list);
-	/// Takes what is being edited (a group name being typed, the description).
-	void CommitEdits();
+	/// Takes what is being edited (a group name being typed, the
+	/// description) without telling the target; true when a group changed.
+	bool CommitEdits();
+	/// Drops what is being edited (before another project's groups come in).
+	void DiscardEdits();
 	/// The group order changed by dragging rows: the group list follows the table.
 	void GroupsReordered();
 
@@ -105,6 +109,9 @@ private:
 	GroupContextList* fGroups;
 	int32 fShownGroup;
 	bool fDescriptionEdited;
+	/// While set, changes are counted instead of reported.
+	bool fQuiet;
+	bool fChangedQuietly;
 	TableListView* fTable;
 	LibScrollView* fTableContainer;
 	LibPictureButton* fAddButton;

@@ -45,5 +45,6 @@ fi
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${VARNOOK_BUILD_DIR:-$ROOT/build}"
-cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# VARNOOK_CMAKE_ARGS (an array) adds settings, such as test.sh --sanitize's.
+cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${VARNOOK_CMAKE_ARGS[@]}" >/dev/null
 cmake --build "$BUILD" -j"$(nproc)"

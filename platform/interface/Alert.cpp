@@ -272,6 +272,7 @@ BAlert::Go()
 	}
 
 	fWaiting = true;
+	vn_SetOwner(vn_gui::CallingWindow());
 	Show();
 	vn_gui::AlertShown(this);
 	std::string text = fTextView->Text();
@@ -293,6 +294,7 @@ BAlert::Go(BInvoker* invoker)
 	fAsync = true;
 	_Record();
 	fWaiting = true;
+	vn_SetOwner(vn_gui::CallingWindow());
 	Show();
 	vn_gui::AlertShown(this);
 	int32 answer = -1;

@@ -935,6 +935,18 @@ BWindow::vn_GetPointer(BPoint* screenWhere, uint32* buttons) const
 }
 
 void
+BWindow::vn_SetOwner(BWindow* owner)
+{
+	fPort->SetOwner(owner != this ? owner : nullptr);
+}
+
+BWindow*
+BWindow::vn_Owner() const
+{
+	return fPort->Owner();
+}
+
+void
 BWindow::vn_SetPointer(BPoint screenWhere, uint32 buttons)
 {
 	std::lock_guard<std::mutex> guard(fPointerLock);
@@ -1054,6 +1066,13 @@ BWindow::DispatchMessage(BMessage* message, BHandler* target)
 					fActive = active;
 					WindowActivated(active);
 					fTopView->_ActivateTree(active);
+					// The focus mark (drawn by the view or around it by its
+					// parent) shows only in the active window.
+					if (fFocus != nullptr) {
+						fFocus->Invalidate();
+						if (fFocus->Parent() != nullptr && fFocus->Parent() != fTopView)
+							fFocus->Parent()->Invalidate();
+					}
 					if (sMenuEventHook != nullptr)
 						sMenuEventHook(this, message);
 				}

@@ -932,9 +932,14 @@ BResources::AbortChanges()
 		_Failed(B_OK);
 }
 
+// Where a block of that length goes after position: a block of at least
+// the file system's block size starts at a multiple of it, so that reading
+// and writing it touch no more blocks than needed; smaller ones are packed.
 uint64
-BResources::_Aligned(uint64 position) const
+BResources::_Aligned(uint64 position, uint64 length) const
 {
+	if (length < fBlockSize)
+		return position;
 	return (position + fBlockSize - 1) / fBlockSize * fBlockSize;
 }
 
@@ -980,12 +985,12 @@ BResources::_WriteNew(const void* data, size_t length, uint64 position)
 // Moves a block's data to the end of the new file (from the original, or
 // from its place in the new file when it must grow).
 status_t
-BResources::_CopyToNew(Entry& entry)
+BResources::_CopyToNew(Entry& entry, uint64 grownLength)
 {
 	status_t status = _Flush();
 	if (status != B_OK)
 		return status;
-	uint64 target = _Aligned(fNewEnd);
+	uint64 target = _Aligned(fNewEnd, std::max(entry.length, grownLength));
 	status = CopyRange(entry.inNew ? fNewFd : fFd, entry.offset, fNewFd, target, entry.length);
 	if (status != B_OK)
 		return status;
@@ -1015,7 +1020,7 @@ BResources::AddResource(type_code type, int32 id, const void* data, size_t lengt
 	entry.type = type;
 	entry.id = id;
 	entry.name = name != nullptr ? name : "";
-	entry.offset = _Aligned(fNewEnd);
+	entry.offset = _Aligned(fNewEnd, length);
 	entry.length = length;
 	entry.loaded = nullptr;
 	entry.inNew = true;
@@ -1126,7 +1131,7 @@ BResources::WriteResource(type_code type, int32 id, const void* data, off_t offs
 	bool grows = end > entry->length;
 	// Only the last block of the new file can grow in place.
 	if (!entry->inNew || (grows && entry->offset + entry->length != fNewEnd)) {
-		status = _CopyToNew(*entry);
+		status = _CopyToNew(*entry, std::max(end, entry->length));
 		if (status != B_OK)
 			return _Failed(status);
 	}
@@ -1168,7 +1173,7 @@ BResources::_Compact()
 		[](const Entry* a, const Entry* b) { return a->offset < b->offset; });
 	uint64 position = fBase;
 	for (Entry* entry : order) {
-		uint64 target = _Aligned(position);
+		uint64 target = _Aligned(position, entry->length);
 		if (entry->offset > target) {
 			status = CopyRange(fNewFd, entry->offset, fNewFd, target, entry->length);
 			if (status != B_OK)

@@ -37,10 +37,11 @@
 // change since the last Sync: the file stays exactly as it was, the object
 // shows its resources again, and the destructor commits nothing.
 //
-// Block data starts at multiples of the file system's block size, pieces
-// written one after the other are gathered into large writes, and pieces
-// read one after the other are read ahead, so storing and reading a block
-// in small pieces costs about what copying the file costs.
+// Blocks of at least the file system's block size start at multiples of it
+// (smaller ones are packed), pieces written one after the other are
+// gathered into large writes, and pieces read one after the other are read
+// ahead, so storing and reading a block in small pieces costs about what
+// copying the file costs.
 //
 // The object keeps its own descriptor of the file (a duplicate of the
 // BFile's, or the file's path opened again when the BFile cannot read), and
@@ -154,10 +155,10 @@ private:
 	status_t _BeginWrite(bool clobber = false);
 	status_t _Failed(status_t status);
 	void _EndSession();
-	uint64 _Aligned(uint64 position) const;
+	uint64 _Aligned(uint64 position, uint64 length) const;
 	status_t _Flush();
 	status_t _WriteNew(const void* data, size_t length, uint64 position);
-	status_t _CopyToNew(Entry& entry);
+	status_t _CopyToNew(Entry& entry, uint64 grownLength = 0);
 	status_t _Compact();
 	status_t _WriteIndex();
 	status_t _ReadBlock(const Entry& entry, void* data, uint64 offset, size_t length);

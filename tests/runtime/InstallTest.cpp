@@ -249,3 +249,18 @@ TEST_F(InstallTest, RequiredThingsMissingStopBeforeAnythingIsWritten)
 	EXPECT_EQ(output.find("The application 'sh'"), std::string::npos) << "sh is on PATH";
 	EXPECT_FALSE(Exists(fTarget));
 }
+
+TEST_F(InstallTest, WithoutAUsableDisplayTheTerminalAsks)
+{
+	// A display is named but cannot be reached: the pages cannot start, and
+	// the same questions come in the terminal.
+	setenv("DISPLAY", ":4711", 1);
+	setenv("QT_QPA_PLATFORM", "xcb", 1);
+	std::string output;
+	EXPECT_EQ(RunProgram({ fInstaller, "--user" }, &output, "n\n"), 2);
+	EXPECT_NE(output.find("The installer's window cannot be shown here; going on in the terminal."),
+	    std::string::npos)
+	    << output;
+	EXPECT_NE(output.find("Do you accept the licence agreement?"), std::string::npos) << output;
+	EXPECT_FALSE(Exists(fTarget));
+}

@@ -17,6 +17,8 @@
 #include "InstallSession.h"
 #include "InstallUI.h"
 
+#include <Launch.h>
+
 namespace {
 
 void
@@ -31,6 +33,7 @@ PrintHelp(const char* program)
 	       "  --existing <answer>   for items that ask when they exist: replace, rename, keep\n"
 	       "  --launch              start the applications marked to start after installing\n"
 	       "  --user                install for this user, even as root\n"
+	       "  --terminal            ask in the terminal even when a display is there\n"
 	       "  --list                show what would be installed where, and stop\n"
 	       "  --contents            show the configuration and archives it carries, and stop\n"
 	       "  --file <installer>    read this installer instead of the running program\n"
@@ -64,6 +67,44 @@ OwnPath()
 	return std::string(path, size_t(length));
 }
 
+// Starts the installer's pages (carried as a resource of this program) on
+// the installer; their exit status, or -1 when they cannot run here.
+int
+RunPages(InstallPackage& package, const std::string& installer, const InstallOptions& options)
+{
+	const char* tmp = getenv("TMPDIR");
+	std::string folder = std::string(tmp != nullptr && tmp[0] == '/' ? tmp : "/tmp") + "/ostrel-XXXXXX";
+	if (mkdtemp(&folder[0]) == nullptr)
+		return -1;
+	std::string program = folder + "/ostrel-pages";
+	int status = -1;
+	if (package.ExtractProgram(InstallPackage::kPagesID, program)) {
+		std::vector<std::string> args = { program, "--file", installer };
+		if (!options.target.empty()) {
+			args.push_back("--target");
+			args.push_back(options.target);
+		}
+		for (const std::string& group : options.groups) {
+			args.push_back("--groups");
+			args.push_back(group);
+		}
+		if (!options.systemWide)
+			args.push_back("--user");
+		std::vector<const char*> argv;
+		for (const std::string& arg : args)
+			argv.push_back(arg.c_str());
+		argv.push_back(nullptr);
+		int exitStatus = -1;
+		// 126 and 127: the program could not be loaded (no display libraries).
+		if (vn_run_program(argv.data(), &exitStatus) == B_OK && exitStatus >= 0 && exitStatus != 126
+		    && exitStatus != 127)
+			status = exitStatus;
+	}
+	unlink(program.c_str());
+	rmdir(folder.c_str());
+	return status;
+}
+
 } // namespace
 
 int
@@ -73,6 +114,7 @@ main(int argc, char** argv)
 	options.systemWide = geteuid() == 0;
 	bool unattended = false;
 	bool contents = false;
+	bool terminalOnly = false;
 	std::string installer;
 	for (int i = 1; i < argc; i++) {
 		std::string arg = argv[i];
@@ -109,6 +151,8 @@ main(int argc, char** argv)
 			options.systemWide = false;
 		} else if (arg == "--list") {
 			options.listOnly = true;
+		} else if (arg == "--terminal") {
+			terminalOnly = true;
 		} else if (arg == "--contents") {
 			contents = true;
 		} else if (arg == "--file") {
@@ -131,6 +175,13 @@ main(int argc, char** argv)
 		printf("Ostrel: the installer runtime (application/x-vnd.Quendel.Ostrk).\n");
 		package.PrintContents();
 		return 0;
+	}
+	bool display = getenv("DISPLAY") != nullptr || getenv("WAYLAND_DISPLAY") != nullptr;
+	if (!unattended && !options.listOnly && !terminalOnly && display) {
+		int status = RunPages(package, installer, options);
+		if (status >= 0)
+			return status;
+		fprintf(stderr, "The installer's window cannot be shown here; going on in the terminal.\n");
 	}
 	InstallConfig config;
 	config.Read(package.Configuration());

@@ -152,22 +152,29 @@ DataFile::Store(BResources& resources, type_code type, int32 id, const char* nam
 {
 	// Exactly the bytes the file had when it was checked: a file that grows
 	// while it is read (a log, the store's own file) cannot fill the disk.
+	// The first piece comes with the block, so that the store knows how
+	// large it starts (and aligns a large one).
 	std::vector<char> piece(kPieceSize);
-	status_t status = resources.AddResource(type, id, nullptr, 0, name);
+	status_t status = B_OK;
 	off_t done = 0;
-	while (status == B_OK && done < size) {
+	bool added = false;
+	while (status == B_OK && (done < size || !added)) {
 		size_t want = size_t(std::min<off_t>(off_t(piece.size()), size - done));
-		ssize_t n = pread(fd, piece.data(), want, done);
+		ssize_t n = want == 0 ? 0 : pread(fd, piece.data(), want, done);
 		if (n < 0 && errno == EINTR)
 			continue;
-		if (n <= 0) {
+		if (n < 0 || (n == 0 && want > 0)) {
 			int problem = errno;
 			resources.AbortChanges();
 			*error = "cannot read " + path + ": "
 				+ (n == 0 ? std::string("it became shorter while it was read") : strerror(problem));
 			return false;
 		}
-		status = resources.WriteResource(type, id, piece.data(), done, size_t(n));
+		if (added)
+			status = resources.WriteResource(type, id, piece.data(), done, size_t(n));
+		else
+			status = resources.AddResource(type, id, piece.data(), size_t(n), name);
+		added = true;
 		done += n;
 	}
 	if (status != B_OK) {

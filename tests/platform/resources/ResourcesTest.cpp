@@ -207,6 +207,15 @@ TEST(ResourcesTest, PiecesOfEightKiBRebuildTheData)
 		}
 		Store store(path);
 		EXPECT_EQ(data, Find(store.resources, 'RAWT', 2100));
+		// A block of a file system block or more starts at a multiple of one.
+		struct stat st;
+		ASSERT_EQ(0, stat(path.c_str(), &st));
+		std::string bytes = ReadFile(path);
+		uint64 offset = GetLE(bytes, size_t(GetLE(bytes, bytes.size() - kTrailerSize + 8, 8)) + 8, 8);
+		if (size >= size_t(st.st_blksize))
+			EXPECT_EQ(0u, offset % uint64(st.st_blksize));
+		else
+			EXPECT_EQ(3u, offset);
 	}
 }
 
@@ -235,19 +244,11 @@ TEST(ResourcesTest, RemovingEveryBlockRestoresTheOriginalBytes)
 		EXPECT_EQ(Pattern(1000, 0), Find(store.resources, 'RAWT', 0));
 		EXPECT_EQ(Pattern(1002, 2), Find(store.resources, 'RAWT', 2));
 		EXPECT_EQ(Pattern(1004, 4), Find(store.resources, 'RAWT', 4));
-		// The store holds exactly the blocks, each starting at a multiple of
-		// the file system's block size, an index and the trailer.
-		struct stat st;
-		ASSERT_EQ(0, stat(path.c_str(), &st));
-		auto aligned = [&](size_t at) { return (at + st.st_blksize - 1) / st.st_blksize * st.st_blksize; };
-		size_t end = aligned(aligned(aligned(original.size()) + 1000) + 1002) + 1004;
+		// The store holds exactly the blocks (small ones packed), an index
+		// and the trailer.
 		size_t index = 3 * (26 + 1);
-		std::string bytes = ReadFile(path);
-		EXPECT_EQ(end + index + kTrailerSize, bytes.size());
-		for (size_t i = 0; i < 3; i++) {
-			uint64 offset = GetLE(bytes, end + i * 27 + 8, 8);
-			EXPECT_EQ(0u, offset % uint64(st.st_blksize)) << i;
-		}
+		EXPECT_EQ(
+			original.size() + 1000 + 1002 + 1004 + index + kTrailerSize, ReadFile(path).size());
 		for (int32 id : { 0, 2, 4 })
 			ASSERT_EQ(B_OK, store.resources.RemoveResource('RAWT', id));
 	}

@@ -6,6 +6,7 @@
 #include <PopUpMenu.h>
 #include <SeparatorItem.h>
 #include <TextControl.h>
+#include <TextView.h>
 
 namespace {
 
@@ -533,13 +534,13 @@ InkBounds(BWindow* window, BRect area)
 
 } // namespace
 
-TEST_F(PlatformMenuTest, MenuFieldLabelLooksLikeATextControlLabel)
+TEST_F(PlatformMenuTest, MenuFieldLooksLikeATextControl)
 {
 	RecordingWindow* window = new RecordingWindow(BRect(100, 100, 339, 179), "Labels");
 	BView* panel = new BView(window->Bounds(), "panel", B_FOLLOW_ALL, B_WILL_DRAW);
 	panel->SetViewColor(ui_color(B_PANEL_BACKGROUND_COLOR));
 	window->AddChild(panel);
-	BTextControl* text = new BTextControl(BRect(10, 10, 220, 30), "name", "Sound:", "beep", nullptr);
+	BTextControl* text = new BTextControl(BRect(10, 10, 220, 30), "name", "Sound:", "Chime", nullptr);
 	panel->AddChild(text);
 	BPopUpMenu* menu = new BPopUpMenu("");
 	menu->AddItem(new BMenuItem("Chime", nullptr));
@@ -550,7 +551,8 @@ TEST_F(PlatformMenuTest, MenuFieldLabelLooksLikeATextControlLabel)
 	ShowAndWait(window);
 	Shot(window, "polish-menufield");
 
-	// Both labels are in the plain font; the field's button keeps the menu font.
+	// Both labels and the choice shown are in the plain font; only the open
+	// menu has the menu font.
 	BFont textFont;
 	BFont fieldFont;
 	BFont barFont;
@@ -561,7 +563,10 @@ TEST_F(PlatformMenuTest, MenuFieldLabelLooksLikeATextControlLabel)
 	ASSERT_EQ(get_menu_info(&info), B_OK);
 	EXPECT_EQ(fieldFont.Size(), be_plain_font->Size());
 	EXPECT_EQ(fieldFont.Size(), textFont.Size());
-	EXPECT_EQ(barFont.Size(), info.font_size);
+	EXPECT_EQ(barFont.Size(), fieldFont.Size());
+	BFont menuFont;
+	menu->GetFont(&menuFont);
+	EXPECT_EQ(menuFont.Size(), info.font_size);
 
 	// The same label shows at the same size in both.
 	BRect textInk = InkBounds(window, BRect(10, 10, 10 + text->Divider() - 2, 30));
@@ -570,6 +575,20 @@ TEST_F(PlatformMenuTest, MenuFieldLabelLooksLikeATextControlLabel)
 	ASSERT_TRUE(fieldInk.IsValid());
 	EXPECT_EQ(fieldInk.Height(), textInk.Height());
 	EXPECT_EQ(fieldInk.Width(), textInk.Width());
+
+	// So does the same choice in the field and the same text in the text field.
+	float word = std::ceil(text->StringWidth("Chime")) + 2;
+	BRect textField = text->ConvertToParent(text->TextView()->Frame());
+	BRect bar = field->ConvertToParent(field->MenuBar()->Frame());
+	BRect textWord = InkBounds(window,
+	    BRect(textField.left + 1, textField.top + 1, textField.left + word, textField.bottom - 1));
+	BRect barWord
+	    = InkBounds(window, BRect(bar.left + 3, bar.top + 3, bar.left + 6 + word, bar.bottom - 3));
+	ASSERT_TRUE(textWord.IsValid());
+	ASSERT_TRUE(barWord.IsValid());
+	EXPECT_EQ(barWord.Height(), textWord.Height());
+	// (The word may start between pixels in one of them.)
+	EXPECT_NEAR(barWord.Width(), textWord.Width(), 1);
 }
 
 TEST_F(PlatformMenuTest, OpenMenusLeaveTheActivationAndTheKeysWithTheirWindow)

@@ -2,6 +2,7 @@
 // fresh paint of the same text shows: descenders stay whole and no stray
 // pixels stay behind lines that moved.
 
+#include <cmath>
 #include <fstream>
 #include <iterator>
 
@@ -85,4 +86,44 @@ TEST_F(TextViewRepaintTest, ReWrapClearsWhatMoved)
 	ExpectSameAsFreshPaint("rewrapped-shorter");
 	Locked([&] { fText->SetTextRect(BRect(3, 3, 200, 196)); });
 	ExpectSameAsFreshPaint("wider");
+}
+
+TEST_F(TextViewRepaintTest, TheCaretIsOnePixelWideBesideTheLetters)
+{
+	for (const char* word : { "gjpqy", "Wy", "ri", "dT" }) {
+		SCOPED_TRACE(word);
+		SetText(word);
+		Locked([&] { fText->Select(fText->TextLength(), fText->TextLength()); });
+		ASSERT_TRUE(WaitForIdle());
+		BRect frame;
+		BPoint end;
+		float height = 0;
+		Locked([&] {
+			frame = fText->vn_FrameInWindow();
+			end = fText->PointAt(fText->TextLength(), &height);
+		});
+		// Dark pixels per column around the end of the text, over the line.
+		auto darkIn = [&](float x) {
+			int count = 0;
+			for (float y = end.y; y < end.y + height; y++) {
+				uint8 r = 255, g = 255, b = 255;
+				GetPixel(fWindow, BPoint(frame.left + x, frame.top + y), &r, &g, &b);
+				count += r < 160 ? 1 : 0;
+			}
+			return count;
+		};
+		float caret = -1;
+		for (float x = std::floor(end.x) - 2; x <= std::floor(end.x) + 3; x++) {
+			if (darkIn(x) >= int(height) - 1)
+				caret = x;
+		}
+		ASSERT_GE(caret, 0) << "no caret";
+		EXPECT_LT(darkIn(caret + 1), 2) << "wider than a pixel";
+		EXPECT_LT(darkIn(caret - 1), int(height) / 2) << "wider than a pixel";
+		// Between the last letter's ink and the caret lies a column of background
+		// (letters that reach past their advance, as an f does, aside).
+		std::string shown = "/tmp/varnook-shots/textview-caret-" + std::string(word) + ".png";
+		SaveWindowImage(fWindow, shown.c_str());
+		EXPECT_EQ(darkIn(caret - 1), 0) << "the caret touches the letter before it: " << shown;
+	}
 }
