@@ -158,5 +158,7 @@ private:
 	LibFilePanel* fAppPanel;
 	BMessage fDefaults;
 	bool fSoundsScanned;
+	/// Whether the machine's shared libraries are in the Requirements pane's list.
+	bool fLibrariesListed;
 	CreateInstallerCommand* fCreateInstaller;
 };
