@@ -98,7 +98,9 @@ FileListItem::Write(BMessage& entry)
 	const char* path = PathText();
 	entry.AddString("file_name", path);
 	entry.AddInt8("file_type", int8(fType));
+	// The int32 size stops at its largest value; the exact size goes beside it.
 	entry.AddInt32("file_size", LibEntrySize(path, true));
+	entry.AddInt64("file_size64", LibEntrySize64(path, true));
 	time_t created = 0, modified = 0, accessed = 0;
 	BEntry file(path);
 	if (file.InitCheck() == B_OK) {
@@ -106,10 +108,9 @@ FileListItem::Write(BMessage& entry)
 		file.GetModificationTime(&modified);
 		file.GetAccessTime(&accessed);
 	}
-	// The platform's times were 32-bit; documents hold them sign-extended.
-	entry.AddInt64("file_creation", int64(int32(created)));
-	entry.AddInt64("file_modified", int64(int32(modified)));
-	entry.AddInt64("file_accessed", int64(int32(accessed)));
+	entry.AddInt64("file_creation", int64(created));
+	entry.AddInt64("file_modified", int64(modified));
+	entry.AddInt64("file_accessed", int64(accessed));
 	BMessage icon;
 	if (fIcon != nullptr)
 		fIcon->Archive(&icon, true);
