@@ -952,8 +952,11 @@ InstallDevWin::MessageReceived(BMessage* message)
 			AddSelectedDependentApp(message);
 			break;
 
-		case kDirtyOnly:
 		case kSoundChosen:
+			fAbout->SoundChosen();
+			Dirty(true);
+			break;
+		case kDirtyOnly:
 		case kInstallDirty:
 		case kOptLog:
 		case kOptDefaultFolder:

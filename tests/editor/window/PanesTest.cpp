@@ -204,6 +204,8 @@ TEST_F(EditorTest, EveryWindowGetsTheSoundsOfTheOneSoundsFolder)
 	config.AddString("app_name", "Sound");
 	config.AddString("audio_file", "Chime.wav");
 	ASSERT_EQ(Load(second, WriteDocument("sound", config)), B_OK);
+	// Saved before the list is filled, the project keeps its sound.
+	EXPECT_STREQ(Configuration(second).GetString("audio_file", ""), "Chime.wav");
 	fApp->Pulse();
 	vn_test::WaitForIdle();
 	EXPECT_TRUE(first->SoundsScanned());
