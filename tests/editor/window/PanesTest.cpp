@@ -265,6 +265,18 @@ TEST_F(EditorTest, DependentApplicationsComeFromThePanelOnce)
 	ASSERT_TRUE(vn_test::Click(window, "dep_app_rem_btn", BPoint(10, 10)));
 	vn_test::WaitForIdle();
 	EXPECT_EQ(list->CountItems(), 0);
+
+	// The panel is the window's: it goes when the window closes.
+	ASSERT_TRUE(vn_test::Click(window, "dep_app_add_btn", BPoint(10, 10)));
+	vn_test::WaitForIdle();
+	EXPECT_GE(vn_test::Windows().size(), 2u);
+	window->Lock();
+	window->Dirty(false);
+	window->Unlock();
+	ASSERT_TRUE(vn_test::ChooseMenuItem(window, { "File", "Close" }));
+	vn_test::WaitForIdle();
+	for (BWindow* left : vn_test::Windows())
+		ADD_FAILURE() << "still open: " << left->Title();
 }
 
 TEST_F(EditorTest, ARenamedDocumentMarksTheProjectChanged)
