@@ -576,15 +576,24 @@ InstallListView::Write(BMessage& instructions, BMessage& customFolders)
 void
 InstallListView::Read(BMessage& instructions)
 {
+	Read(static_cast<const BMessage&>(instructions));
+}
+
+void
+InstallListView::Read(const BMessage& instructions)
+{
 	Clear();
 	type_code type = 0;
 	int32 count = 0;
 	if (instructions.GetInfo("install_file", &type, &count) != B_OK || type != B_MESSAGE_TYPE)
 		return;
 	for (int32 i = 0; i < count; i++) {
-		BMessage entry;
-		if (instructions.FindMessage("install_file", i, &entry) != B_OK)
+		// Looked at in place: a large project would otherwise be copied
+		// record by record.
+		const BMessage* found = instructions.vn_MessageAt("install_file", i);
+		if (found == nullptr)
 			continue;
+		const BMessage& entry = *found;
 		// An entry without a file has nothing to install.
 		const char* name = nullptr;
 		if (entry.FindString("file_name", &name) != B_OK || name == nullptr || name[0] == '\0')
@@ -604,9 +613,10 @@ InstallListView::Read(BMessage& instructions)
 		fPaths.insert(row->PathText());
 		AddFileItem(row);
 
-		BMessage meta;
-		if (entry.FindMessage("install_meta", &meta) != B_OK)
+		const BMessage* metaFound = entry.vn_MessageAt("install_meta");
+		if (metaFound == nullptr)
 			continue;
+		const BMessage& meta = *metaFound;
 		int32 index = FullListIndexOf(row);
 		int32 total = FullListCountItems();
 		for (int32 j = index + 1; j < total && FullListItemAt(j)->OutlineLevel() > 0; j++) {

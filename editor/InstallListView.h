@@ -136,6 +136,7 @@ public:
 	// The configuration.
 	void Write(BMessage& instructions, BMessage& customFolders);
 	void Read(BMessage& instructions);
+	void Read(const BMessage& instructions);
 	/// Appends a copy of every custom folder some row uses, each once; the size of used.
 	int32 GetCustomDestinationsUsed(CustomFolders& used);
 
