@@ -773,8 +773,9 @@ InstallListView::_OpenEditor(MetaListItem* row, int32 fullIndex)
 	int32 visible = IndexOf(row);
 	if (visible < 0)
 		return;
+	// Over the value column of the row itself: raised further, the menu
+	// would cover the bottom of the value drawn in the row above.
 	BRect frame = ItemFrame(visible);
-	frame.top -= 3;
 	frame.left = MetaListItem::kValueLeft;
 	const LibString& key = row->Key();
 

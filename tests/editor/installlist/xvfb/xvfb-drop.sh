@@ -50,16 +50,19 @@ openbox >/dev/null 2>&1 &
 sleep 1
 
 "$build/bin/varnook" >"$work/varnook.out" 2>&1 &
+varnook=$!
 wid=$(timeout 20 xdotool search --sync --onlyvisible --name "^Varnook$" | head -1)
 [ -n "$wid" ] || { echo "FAIL: the project window did not show"; cat "$work/varnook.out"; exit 1; }
 xdotool windowmove --sync "$wid" 100 100
 sleep 0.5
+# xdotool reports a managed window's place about 20 pixels below its
+# content's top; the points below allow for that.
 eval "$(xdotool getwindowgeometry --shell "$wid")"
 winx=$X; winy=$Y
 echo "project window $wid at $winx,$winy"
 
 # The "Installation" topic (third row of the topic list).
-xdotool mousemove $((winx + 40)) $((winy + 19 + 15 + 2 + 2 * 17 + 8)) click 1
+xdotool mousemove $((winx + 30)) $((winy + 53)) click 1
 sleep 0.5
 
 "$work/drag-source" "${paths[@]}" >"$work/source.out" 2>&1 &
@@ -85,8 +88,52 @@ import -window root "$shot"
 echo "screenshot: $shot"
 cat "$work/source.out"
 
-# Save the project through the save panel's keyboard: the document must list the files.
-echo "$work" >"$work/where"
 ok=1
 grep -q "drag ended" "$work/source.out" || { echo "FAIL: the drag did not end"; ok=0; }
+
+# Expand the first file and select an attribute: its menu opens in place.
+xdotool mousemove $((winx + 125)) $((winy + 54)) click 1
+sleep 0.5
+xdotool mousemove $((winx + 300)) $((winy + 96)) click 1
+sleep 0.5
+import -window root "${shot%.png}-editor.png"
+
+# The install groups window (Ctrl+G): add a group and name it.
+xdotool mousemove $((winx + 300)) $((winy + 250))
+xdotool key ctrl+g
+gid=$(timeout 10 xdotool search --sync --onlyvisible --name "^Install Groups$" | head -1)
+if [ -n "$gid" ]; then
+	sleep 0.5
+	eval "$(xdotool getwindowgeometry --shell "$gid")"
+	echo "groups window at $X,$Y"
+	xdotool mousemove $((X + 116)) $((Y + 2)) click 1
+	sleep 0.5
+	xdotool type --delay 50 "Docs"
+	xdotool key Return
+	sleep 0.5
+	import -window root "${shot%.png}-groups.png"
+else
+	echo "FAIL: the install groups window did not show"; ok=0
+fi
+
+# The destinations window from the Options menu, and its dialog.
+xdotool mousemove $((winx + 88)) $((winy - 9)) click 1
+sleep 0.5
+xdotool mousemove $((winx + 110)) $((winy + 31)) click 1
+did=$(timeout 10 xdotool search --sync --onlyvisible --name "^Destinations$" | head -1)
+if [ -n "$did" ]; then
+	sleep 0.5
+	eval "$(xdotool getwindowgeometry --shell "$did")"
+	echo "destinations window at $X,$Y"
+	xdotool mousemove $((X + 494)) $((Y + 8)) click 1
+	cid=$(timeout 10 xdotool search --sync --onlyvisible --name "^Custom Destination$" | head -1)
+	sleep 0.5
+	xdotool type --delay 50 "My Tools"
+	import -window root "${shot%.png}-destinations.png"
+	[ -n "$cid" ] || { echo "FAIL: the custom destination dialog did not show"; ok=0; }
+else
+	echo "FAIL: the destinations window did not show"; ok=0
+fi
+kill -0 "$varnook" 2>/dev/null || { echo "FAIL: Varnook is gone"; ok=0; }
+echo "screenshots: ${shot%.png}-*.png"
 exit $((1 - ok))
