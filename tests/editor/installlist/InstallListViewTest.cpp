@@ -366,3 +366,22 @@ TEST_F(InstallListTest, RenamingACustomDestinationRenamesItsRows)
 	EXPECT_EQ(vn_test::Alerts().back().text,
 	    "You may not have a custom destination named 'User Selected'");
 }
+
+TEST_F(InstallListTest, HundredThousandRowsLoad)
+{
+	BMessage instructions;
+	for (int i = 0; i < 100000; i++) {
+		BMessage entry;
+		entry.AddString("file_name", ("/nowhere/file " + std::to_string(i)).c_str());
+		entry.AddInt8("file_type", int8(i % 3));
+		instructions.AddMessage("install_file", &entry);
+	}
+	fHost->Lock();
+	fList->Read(instructions);
+	EXPECT_EQ(fList->CountFileItems(), 100000);
+	EXPECT_TRUE(fList->Exists(BPath("/nowhere/file 99999")));
+	// Types 0 and 2 get five rows, type 1 seven.
+	EXPECT_EQ(fList->FullListCountItems(), 100000 + 5 * 66667 + 7 * 33333);
+	fHost->Unlock();
+	ASSERT_TRUE(vn_test::WaitForIdle());
+}
