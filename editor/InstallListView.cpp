@@ -88,7 +88,19 @@ InstallListView::~InstallListView()
 void
 InstallListView::DetachedFromWindow()
 {
-	_CloseEditor(false);
+	// The floating text window would outlive the list's window; the menu
+	// editor is a child view and goes with the list.
+	if (fTextEditor != nullptr) {
+		MetaTextWindow* window = fTextEditor;
+		fTextEditor = nullptr;
+		if (window->Lock()) {
+			window->Hide();
+			window->Quit();
+		}
+		if (fEditedRow != nullptr && FullListHasItem(fEditedRow))
+			fEditedRow->SetBeingEdited(false);
+		fEditedRow = nullptr;
+	}
 	BOutlineListView::DetachedFromWindow();
 }
 

@@ -67,7 +67,7 @@ public:
 	void MouseMoved(BPoint where, uint32 transit, const BMessage* dragMessage) override;
 	/// Commits the open editor and opens one for the selected attribute row.
 	void SelectionChanged() override;
-	/// Closes the text editor with the list.
+	/// Closes the floating text editor with the list's window.
 	void DetachedFromWindow() override;
 
 	/// The `what` posted when an attribute value changes (0: none).

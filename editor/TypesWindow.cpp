@@ -526,7 +526,6 @@ TypesWindow::SetFiles(InstallListView* list)
 			continue;
 		InstallListItem* copy = new InstallListItem(*source, false);
 		copy->SetShowFullPath(false);
-		copy->SetTruncateMode(0);
 		// Memberships chosen here and not yet saved back stay.
 		auto it = old.find(source->PathText());
 		if (it != old.end())

@@ -253,3 +253,14 @@ TEST_F(InstallEditorsTest, ContextMenuRemovesTheWholeFile)
 	EXPECT_EQ(fList->CountFileItems(), 1);
 	fHost->Unlock();
 }
+
+TEST_F(InstallEditorsTest, ClosingTheWindowClosesAnOpenEditor)
+{
+	ClickRow(Attribute(1, "auto_launch_reason"));
+	ASSERT_NE(fList->TextEditor(), nullptr);
+	ASSERT_TRUE(vn_test::WaitForIdle());
+	fHost->Lock();
+	fHost->Quit();
+	ASSERT_TRUE(vn_test::WaitUntil([] { return vn_test::FindWindow("Auto Launch Rational") == nullptr; }));
+	EXPECT_EQ(vn_test::FindWindow("Host"), nullptr);
+}
