@@ -1,8 +1,8 @@
 #include "FileListItem.h"
 
 #include <cstring>
-#include <sys/stat.h>
 #include <string>
+#include <sys/stat.h>
 
 #include <Entry.h>
 #include <Font.h>

@@ -323,8 +323,8 @@ InstallListView::RemoveFile(const int32& fullIndex)
 	LibString text("Are you certain you wish to remove '");
 	text += row->PathText();
 	text += "' from the installation?";
-	BAlert* alert = new BAlert("", text, "Cancel", "Remove", nullptr, B_WIDTH_AS_USUAL,
-	    B_INFO_ALERT);
+	BAlert* alert
+	    = new BAlert("", text, "Cancel", "Remove", nullptr, B_WIDTH_AS_USUAL, B_INFO_ALERT);
 	if (alert->Go() != 1)
 		return false;
 	// The alert ran a loop of its own; the row may have gone meanwhile.
@@ -349,8 +349,8 @@ InstallListView::RemoveFileItem(const int32& fileIndex)
 	text.Formatted("'%s' does not show up in the current installation folder. Do you wish to "
 	               "remove it?",
 	    row->Leaf());
-	BAlert* alert = new BAlert("title", text, "Don't Remove", "Remove", nullptr,
-	    B_WIDTH_FROM_WIDEST, B_INFO_ALERT);
+	BAlert* alert = new BAlert(
+	    "title", text, "Don't Remove", "Remove", nullptr, B_WIDTH_FROM_WIDEST, B_INFO_ALERT);
 	if (alert->Go() != 1 || FullListIndexOf(row) < 0)
 		return false;
 	if (_CloseEditor(true))
@@ -448,8 +448,8 @@ InstallListView::VerifyDestinationsExist()
 			LibInfo("%s Destination of '%s' does not exist. Reverting to '%s'", leaf,
 			    (const char*)old, revert);
 		else
-			LibInfo("%s Link of '%s' does not exist. Reverting to '%s'", leaf,
-			    (const char*)old, revert);
+			LibInfo("%s Link of '%s' does not exist. Reverting to '%s'", leaf, (const char*)old,
+			    revert);
 		meta->SetValue(revert);
 		reverted++;
 	}
@@ -792,7 +792,8 @@ InstallListView::_OpenEditor(MetaListItem* row, int32 fullIndex)
 	const LibString& key = row->Key();
 
 	if (key == kAutoLaunchReason) {
-		BPoint corner = ConvertToScreen(BPoint(MetaListItem::kValueLeft, ItemFrame(visible).bottom));
+		BPoint corner
+		    = ConvertToScreen(BPoint(MetaListItem::kValueLeft, ItemFrame(visible).bottom));
 		fTextEditor = new MetaTextWindow(BRect(corner.x, corner.y, corner.x + 400, corner.y + 300));
 		if (Window() != nullptr)
 			fTextEditor->SetChangeMessage(BMessenger(Window()), fChangeCommand);
@@ -815,8 +816,8 @@ InstallListView::_OpenEditor(MetaListItem* row, int32 fullIndex)
 		// this machine does not know) is shown on top and kept until the
 		// user chooses another entry.
 		if (row->Value().Length() > 0 && !menu->InMenu(row->Value())) {
-			menu->Add(row->Value(), fChangeCommand != 0 ? new BMessage(fChangeCommand) : nullptr,
-			    0);
+			menu->Add(
+			    row->Value(), fChangeCommand != 0 ? new BMessage(fChangeCommand) : nullptr, 0);
 			menu->Menu()->AddItem(new BSeparatorItem(), 1);
 		}
 		menu->SetText(row->Value());

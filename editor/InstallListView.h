@@ -95,8 +95,8 @@ public:
 	/// Adds the attribute rows of a file row that is in the list, then collapses it.
 	void AddFileItem(InstallListItem* row);
 	/// A new attribute row directly below fileRow (its first subitem).
-	MetaListItem* AddMetaItem(BListItem* fileRow, const char* key, const char* label,
-	    const char* value);
+	MetaListItem* AddMetaItem(
+	    BListItem* fileRow, const char* key, const char* label, const char* value);
 
 	// Finding.
 	bool Exists(const BPath& path) const;

@@ -298,8 +298,8 @@ main(int argc, char** argv)
 	sFolder = folder;
 
 	BApplication* app = new BApplication("application/x-vnd.Varnook-bench-installlist");
-	sWindow = new BWindow(BRect(50, 50, 629, 314), "Installation", B_TITLED_WINDOW_LOOK,
-	    B_NORMAL_WINDOW_FEEL, 0);
+	sWindow = new BWindow(
+	    BRect(50, 50, 629, 314), "Installation", B_TITLED_WINDOW_LOOK, B_NORMAL_WINDOW_FEEL, 0);
 	InstallInstallationPane* pane = new InstallInstallationPane(BRect(110, 10, 570, 255));
 	sWindow->AddChild(pane);
 	sList = pane->InstallList();

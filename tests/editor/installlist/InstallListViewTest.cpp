@@ -22,7 +22,8 @@ Labels(InstallListView* list, InstallListItem* row)
 	int32 index = list->FullListIndexOf(row);
 	for (int32 i = index + 1;
 	     i < list->FullListCountItems() && list->FullListItemAt(i)->OutlineLevel() > 0; i++)
-		labels.push_back(std::string(dynamic_cast<MetaListItem*>(list->FullListItemAt(i))->Label()));
+		labels.push_back(
+		    std::string(dynamic_cast<MetaListItem*>(list->FullListItemAt(i))->Label()));
 	return labels;
 }
 
@@ -131,10 +132,12 @@ TEST_F(InstallListTest, ProjectRoundTripsThroughTheConfiguration)
 	ASSERT_EQ(fList->CountFileItems(), 6);
 	for (int32 i = 0; i < 6; i++)
 		EXPECT_STREQ(fList->FileItemAt(i)->PathText(), paths[i].c_str()) << i;
-	EXPECT_STREQ(fList->FindItemUnder(fList->FileItemAt(0), "destination")->Value(), "Tools Folder");
+	EXPECT_STREQ(
+	    fList->FindItemUnder(fList->FileItemAt(0), "destination")->Value(), "Tools Folder");
 	EXPECT_STREQ(fList->FindItemUnder(fList->FileItemAt(1), "link")->Value(), "Tools Folder");
 	EXPECT_STREQ(fList->FindItemUnder(fList->FileItemAt(2), "destination")->Value(), "Common Bin");
-	EXPECT_STREQ(fList->FindItemUnder(fList->FileItemAt(3), "destination_exists")->Value(), "Rename");
+	EXPECT_STREQ(
+	    fList->FindItemUnder(fList->FileItemAt(3), "destination_exists")->Value(), "Rename");
 	EXPECT_STREQ(fList->FindItemUnder(fList->FileItemAt(4), "auto_launch")->Value(), "True");
 	EXPECT_STREQ(fList->FindItemUnder(fList->FileItemAt(4), "auto_launch_reason")->Value(),
 	    "Starts the\nservice \xe2\x9c\x93");

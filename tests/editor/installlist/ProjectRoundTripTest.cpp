@@ -139,7 +139,8 @@ TEST_F(ProjectTest, FilesDestinationsAndGroupsRoundTripExactly)
 	// The groups window: every file into "Typical" on its first opening,
 	// the second file also into "Extras", a description being typed.
 	window->PostMessage(1150);
-	ASSERT_TRUE(vn_test::WaitUntil([] { return vn_test::FindWindow("Install Groups") != nullptr; }));
+	ASSERT_TRUE(
+	    vn_test::WaitUntil([] { return vn_test::FindWindow("Install Groups") != nullptr; }));
 	TypesWindow* groups = dynamic_cast<TypesWindow*>(vn_test::FindWindow("Install Groups"));
 	ASSERT_TRUE(vn_test::WaitForIdle());
 	groups->Lock();
@@ -233,7 +234,8 @@ TEST_F(ProjectTest, StartUpTravelsWhenTheStartUpFolderIsAsked)
 	EXPECT_EQ(startUps(window), 1);
 	// Used by the file as well: carried once for the use, not twice.
 	window->Lock();
-	window->InstallList()->FindItemUnder(window->InstallList()->FileItemAt(0), "destination")
+	window->InstallList()
+	    ->FindItemUnder(window->InstallList()->FileItemAt(0), "destination")
 	    ->SetValue("StartUp");
 	window->Unlock();
 	EXPECT_EQ(startUps(window), 1);
