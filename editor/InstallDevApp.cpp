@@ -9,15 +9,16 @@
 #include "LibAppInfo.h"
 #include "WindowCommands.h"
 
-InstallDevApp::InstallDevApp()
+InstallDevApp::InstallDevApp(bool ownVersion)
 	:
 	DocApp(kSignature, kName, kAboutText),
 	fWindow(nullptr),
 	fSoundsScanned(false),
 	fPlaying(nullptr)
 {
-	LibSetAppVersion(1, 2, 1, "Creates Installer",
-		"Varnook describes an installer and builds it as one program", 5, 0);
+	if (ownVersion)
+		LibSetAppVersion(1, 2, 1, "Creates Installer",
+			"Varnook describes an installer and builds it as one program", 5, 0);
 	TypeFilter().AddType("application/x-vnd.Be-directory");
 	TypeFilter().AddType("text/x-vnprj");
 	SetPulseRate(kPulseRate);

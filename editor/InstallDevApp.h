@@ -17,7 +17,9 @@ public:
 	static constexpr const char* kAboutText = "15 June 2000";
 	static constexpr bigtime_t kPulseRate = 2000000;
 
-	InstallDevApp();
+	/// ownVersion false leaves the program file's version information alone
+	/// (for programs that are not Varnook, such as tests).
+	explicit InstallDevApp(bool ownVersion = true);
 	~InstallDevApp() override;
 
 	DocWindow* NewWindow(bool show) override;

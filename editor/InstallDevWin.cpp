@@ -16,9 +16,11 @@
 #include <View.h>
 
 #include "ConfigValues.h"
+#include "CreateInstallerCommand.h"
 #include "DependentApp.h"
 #include "DestinationListWin.h"
 #include "InsertApplications.h"
+#include "LibAppInfo.h"
 #include "InstallAboutPane.h"
 #include "InstallCompletionPane.h"
 #include "InstallDevApp.h"
@@ -88,11 +90,12 @@ InstallDevWin::InstallDevWin(const long& index)
 	fCompletion(nullptr),
 	fCurrentTopic("About"),
 	fAppPanel(nullptr),
-	fSoundsScanned(false)
+	fSoundsScanned(false),
+	fCreateInstaller(new CreateInstallerCommand(this))
 {
 	Lock();
-	SetName("InstallDevWin");
 	SetTitle("Varnook");
+	SetName("InstallDevWin");
 	_BuildMenus();
 	_BuildViews();
 	_SetNewProjectDefaults();
@@ -107,6 +110,7 @@ InstallDevWin::InstallDevWin(const long& index)
 
 InstallDevWin::~InstallDevWin()
 {
+	delete fCreateInstaller;
 	delete fAppPanel;
 }
 
@@ -801,18 +805,25 @@ InstallDevWin::WritePreferences()
 void
 InstallDevWin::CreateInstaller()
 {
-	// The installer is assembled here.
+	fCreateInstaller->CreateInstaller();
 }
 
 void
 InstallDevWin::ThreadChange(BMessage* message)
 {
-	(void)message;
+	fCreateInstaller->ThreadChange(message);
 }
 
 void
 InstallDevWin::ProcessDroppedFile(const entry_ref& ref)
 {
+	// The payload is not replaced while an installer is made from it.
+	char signature[B_MIME_TYPE_LENGTH];
+	if (LibGetAppSignature(ref, signature)
+		&& (strcmp(signature, InsertApplications::kRuntimeSignature) == 0
+			|| strcmp(signature, InsertApplications::kUninstallerSignature) == 0)
+		&& !CreateInstallerCommand::PayloadMayChange())
+		return;
 	LibString report;
 	if (InsertApplications::Add(ref, report))
 		LibInfoNoWait("%s", (const char*)report);
@@ -1009,6 +1020,9 @@ InstallDevWin::MessageReceived(BMessage* message)
 bool
 InstallDevWin::QuitRequested()
 {
+	// A running build is stopped (when the user agrees) before anything else.
+	if (!fCreateInstaller->QuitRequested())
+		return false;
 	_TakeGroupEdits();
 	return DocWindow::QuitRequested();
 }
@@ -1026,5 +1040,6 @@ InstallDevWin::Quit()
 	if (fDestinations != nullptr && fDestinations->Lock())
 		fDestinations->Quit();
 	fDestinations = nullptr;
+	fCreateInstaller->Quit();
 	DocWindow::Quit();
 }

@@ -19,6 +19,7 @@
 
 class BListView;
 class BMessage;
+class CreateInstallerCommand;
 class BView;
 class DestinationListWin;
 class InstallAboutPane;
@@ -116,6 +117,7 @@ public:
 	InstallInstallationPane* InstallationPane() const { return fInstallation; }
 	InstallListView* InstallList() const;
 	TypesWindow* GroupsWindow() const { return fTypesWindow; }
+	CreateInstallerCommand* InstallerCommand() const { return fCreateInstaller; }
 	DestinationListWin* DestinationsWindow() const { return fDestinations; }
 	BListView* TopicList() const { return fTopics; }
 	bool SoundsScanned() const { return fSoundsScanned; }
@@ -158,4 +160,5 @@ private:
 	LibFilePanel* fAppPanel;
 	BMessage fDefaults;
 	bool fSoundsScanned;
+	CreateInstallerCommand* fCreateInstaller;
 };

@@ -1,5 +1,6 @@
 #include "InstallImage.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <Bitmap.h>
@@ -18,6 +19,9 @@ namespace {
 
 const float kAppNameSize = 18;
 const float kDetailSize = 14;
+const float kSmallestSize = 7;
+// Room kept free at both ends of a preview line.
+const float kTextMargin = 4;
 // An archive that claims more than this many pixels is not a picture of ours.
 const double kMaxArchivedPixels = 4096.0 * 4096.0;
 
@@ -34,7 +38,12 @@ InstallImage::InstallImage(BPoint where, bool removalAllowed)
 	fVersionPos(0),
 	fDatePos(0),
 	fCompanyPos(0),
-	fEmailPos(0)
+	fEmailPos(0),
+	fAppNameSize(kAppNameSize),
+	fVersionSize(kDetailSize),
+	fDateSize(kDetailSize),
+	fCompanySize(kDetailSize),
+	fEmailSize(kDetailSize)
 {
 	BFont font(be_bold_font);
 	font.SetRotation(90);
@@ -47,41 +56,49 @@ InstallImage::~InstallImage()
 }
 
 void
-InstallImage::_SetText(LibString& text, float& position, const char* value, float size)
+InstallImage::_SetText(
+	LibString& text, float& position, float& size, const char* value, float wanted)
 {
 	text = value != nullptr ? value : "";
+	size = wanted;
 	SetFontSize(size);
+	float room = Frame().Height() - 2 * kTextMargin;
+	float width = StringWidth(text);
+	if (width > room && width > 0) {
+		size = std::max(kSmallestSize, std::floor(wanted * room / width));
+		SetFontSize(size);
+	}
 	position = GetStringLocation(text);
 }
 
 void
 InstallImage::SetAppName(const char* text)
 {
-	_SetText(fAppName, fAppNamePos, text, kAppNameSize);
+	_SetText(fAppName, fAppNamePos, fAppNameSize, text, kAppNameSize);
 }
 
 void
 InstallImage::SetVersion(const char* text)
 {
-	_SetText(fVersion, fVersionPos, text, kDetailSize);
+	_SetText(fVersion, fVersionPos, fVersionSize, text, kDetailSize);
 }
 
 void
 InstallImage::SetDate(const char* text)
 {
-	_SetText(fDate, fDatePos, text, kDetailSize);
+	_SetText(fDate, fDatePos, fDateSize, text, kDetailSize);
 }
 
 void
 InstallImage::SetCompany(const char* text)
 {
-	_SetText(fCompany, fCompanyPos, text, kDetailSize);
+	_SetText(fCompany, fCompanyPos, fCompanySize, text, kDetailSize);
 }
 
 void
 InstallImage::SetEmail(const char* text)
 {
-	_SetText(fEmail, fEmailPos, text, kDetailSize);
+	_SetText(fEmail, fEmailPos, fEmailSize, text, kDetailSize);
 }
 
 float
@@ -165,22 +182,24 @@ InstallImage::Draw(BRect update)
 	if (fShowPicture && fPicture != nullptr) {
 		DrawBitmap(fPicture, BPoint(0, 0));
 	} else {
-		SetFontSize(kAppNameSize);
 		SetHighColor(0, 0, 255);
-		if (fAppName.Length() > 0)
-			DrawString(fAppName, BPoint(20, fAppNamePos));
-		SetFontSize(kDetailSize);
+		_DrawText(fAppName, 20, fAppNamePos, fAppNameSize);
 		SetHighColor(0, 0, 0);
-		if (fVersion.Length() > 0)
-			DrawString(fVersion, BPoint(50, fVersionPos));
-		if (fDate.Length() > 0)
-			DrawString(fDate, BPoint(70, fDatePos));
-		if (fCompany.Length() > 0)
-			DrawString(fCompany, BPoint(90, fCompanyPos));
-		if (fEmail.Length() > 0)
-			DrawString(fEmail, BPoint(110, fEmailPos));
+		_DrawText(fVersion, 50, fVersionPos, fVersionSize);
+		_DrawText(fDate, 70, fDatePos, fDateSize);
+		_DrawText(fCompany, 90, fCompanyPos, fCompanySize);
+		_DrawText(fEmail, 110, fEmailPos, fEmailSize);
 	}
 	BBox::Draw(update);
+}
+
+void
+InstallImage::_DrawText(const LibString& text, float x, float y, float size)
+{
+	if (text.Length() == 0)
+		return;
+	SetFontSize(size);
+	DrawString(text, BPoint(x, y));
 }
 
 void

@@ -50,8 +50,9 @@ public:
 	void MessageReceived(BMessage* message) override;
 
 private:
-	void _SetText(LibString& text, float& position, const char* value, float size);
+	void _SetText(LibString& text, float& position, float& size, const char* value, float wanted);
 	void _Changed();
+	void _DrawText(const LibString& text, float x, float y, float size);
 
 	bool fRemovalAllowed;
 	BBitmap* fPicture;
@@ -66,4 +67,10 @@ private:
 	float fDatePos;
 	float fCompanyPos;
 	float fEmailPos;
+	// A text longer than the box is drawn smaller, so that it fits.
+	float fAppNameSize;
+	float fVersionSize;
+	float fDateSize;
+	float fCompanySize;
+	float fEmailSize;
 };

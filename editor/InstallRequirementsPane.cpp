@@ -15,6 +15,7 @@
 #include <Window.h>
 
 #include "ConfigValues.h"
+#include "DiskSpaceFrame.h"
 #include "LibAlert.h"
 #include "LibEditFrame.h"
 #include "LibEditFrameUnits.h"
@@ -75,8 +76,7 @@ InstallRequirementsPane::InstallRequirementsPane(BRect frame)
 	fDiskAmount->SetCurrentUnitsIndex(1);
 	fDiskAmount->SetMinMax(0.1, 4294967295.0);
 	fDiskAmount->SetEditCommand(kDiskSpaceAmount);
-	fDiskFrame = new LibEditFrameUnits(fDiskAmount, "req_disk_space_frame", nullptr, 0, 55,
-		B_FANCY_BORDER);
+	fDiskFrame = new DiskSpaceFrame(fDiskAmount, "req_disk_space_frame", 55);
 	volume->AddChild(fDiskFrame);
 	fBootOnly = check_box(volume, BRect(10, 30, 210, 45), "req_boot_volume_only",
 		"Boot Volume Only", kBootVolumeOnly);
@@ -332,6 +332,9 @@ InstallRequirementsPane::SetConfiguration(BMessage& config)
 	BMessage libraries = ConfigValues::Message(config, "req_shared_library");
 	const char* name = nullptr;
 	for (int32 i = 0; libraries.FindString(kLibraryName, i, &name) == B_OK; i++) {
+		// An empty name names no library.
+		if (name[0] == '\0')
+			continue;
 		bool found = false;
 		for (int32 row = 0; row < fLibraries->CountItems(); row++) {
 			BStringItem* item = dynamic_cast<BStringItem*>(fLibraries->ItemAt(row));
