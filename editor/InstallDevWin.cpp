@@ -331,8 +331,8 @@ InstallDevWin::LoadDoc()
 	_ResetToDefaults();
 	_ApplyConfiguration(config);
 	Dirty(false);
-	if (!VerifyFiles())
-		fprintf(stderr, "missing files in %s\n", path.Path());
+	// Missing files are reported by the install list.
+	VerifyFiles();
 	CheckForNewCustomFolders(config);
 	UpdateGroups();
 	return B_OK;

@@ -14,6 +14,7 @@
 #include <StringItem.h>
 #include <NodeInfo.h>
 
+#include "FileListItem.h"
 #include "InstallAboutPane.h"
 #include "InstallCompletionPane.h"
 #include "InstallImage.h"
@@ -121,8 +122,8 @@ FillProject(InstallDevWin* window)
 	BMessage libraries;
 	BListView* list = window->RequirementsPane()->LibraryList();
 	if (list->CountItems() > 0) {
-		const char* path = static_cast<BStringItem*>(list->ItemAt(0))->Text();
-		libraries.AddString("req_shared_library_name", strrchr(path, '/') + 1);
+		libraries.AddString(
+			"req_shared_library_name", static_cast<FileListItem*>(list->ItemAt(0))->Leaf());
 	}
 	libraries.AddBool("req_shared_librry_req", true);
 	requirements.AddMessage("req_shared_library", &libraries);
