@@ -161,4 +161,6 @@ private:
 	BMessage fDefaults;
 	bool fSoundsScanned;
 	CreateInstallerCommand* fCreateInstaller;
+	/// Whether the machine's shared libraries are in the Requirements pane's list.
+	bool fLibrariesListed;
 };
