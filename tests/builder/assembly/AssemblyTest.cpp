@@ -126,7 +126,11 @@ TEST_F(AssemblyTest, BuildsAnInstallerThatCarriesEverything)
 		std::vector<std::string> members = ZipMembers::MemberNames(archive);
 		ASSERT_FALSE(members.empty());
 		EXPECT_EQ(members[0].substr(0, leaf.size()), leaf);
-		EXPECT_NE(listed.find(" " + leaf), std::string::npos) << listed;
+		// The list shows a newline of a name as \n.
+		std::string shown = leaf;
+		for (size_t at = shown.find('\n'); at != std::string::npos; at = shown.find('\n', at))
+			shown.replace(at, 1, "\\n");
+		EXPECT_NE(listed.find(" " + shown + "\n"), std::string::npos) << listed;
 	}
 	std::vector<std::string> folder = ZipMembers::MemberNames(Resource(output, "RAWT", 2102));
 	EXPECT_NE(std::find(folder.begin(), folder.end(), "Ünïcode folder/inner/deep.txt"), folder.end());

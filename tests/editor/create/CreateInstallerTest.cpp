@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <functional>
+#include <thread>
 #include <filesystem>
 
 #include <FindDirectory.h>
@@ -21,6 +23,8 @@
 #include "InstallListItem.h"
 #include "InstallListView.h"
 #include "LibAppResource.h"
+#include "LibEditEntry.h"
+#include "TypesWindow.h"
 #include "WavWriter.h"
 
 using namespace VarnookTest;
@@ -224,4 +228,305 @@ TEST_F(CreateTest, AFilledProjectBecomesAnInstaller)
 	ASSERT_EQ(document.Unflatten(saved.data(), ssize_t(saved.size())), B_OK);
 	EXPECT_FALSE(document.HasMessage("audio_data"));
 	EXPECT_FALSE(document.HasInt32("VNK:deinstaller_size"));
+}
+
+namespace {
+
+// A builder program that carries only the given payload programs.
+std::string
+Builder(const std::string& name, const std::vector<std::string>& programs)
+{
+	std::string path = TestDir() + "/" + name;
+	fs::copy_file(BinDir() + "/mimeset", path);
+	chmod(path.c_str(), 0755);
+	for (const std::string& program : programs) {
+		entry_ref ref;
+		EXPECT_EQ(get_ref_for_path((BinDir() + "/" + program).c_str(), &ref), B_OK);
+		LibString report;
+		EXPECT_TRUE(InsertApplications::Add(ref, report, path.c_str())) << (const char*)report;
+	}
+	return path;
+}
+
+std::vector<std::string>
+ProjectFolder()
+{
+	std::vector<std::string> names;
+	for (const auto& entry : fs::directory_iterator(TestDir() + "/project"))
+		names.push_back(entry.path().filename().string());
+	std::sort(names.begin(), names.end());
+	return names;
+}
+
+} // namespace
+
+// Each refusal is one alert with its text; nothing is built or changed.
+TEST_F(CreateTest, EveryRefusalSaysWhyAndChangesNothing)
+{
+	WriteFile("dev/a.txt", "a");
+	WriteFile("dev/b.txt", "b");
+	InstallDevWin* window = SavedProject({ "dev/a.txt", "dev/b.txt" });
+	const std::vector<std::string> saved = ProjectFolder();
+	std::string noRuntime = Builder("no-runtime", { "Delvane" });
+	std::string noUninstaller = Builder("no-uninstaller", { "Ostrel" });
+
+	struct Case {
+		const char* name;
+		std::function<void()> prepare;
+		std::vector<std::string> alerts;
+		std::function<void()> undo;
+	};
+	auto setName = [this, window](const char* name) {
+		return [this, window, name] {
+			window->Lock();
+			window->ChangeTopic("About");
+			window->AboutPane()->AppNameEntry()->SetText(name);
+			window->Dirty(false);
+			window->Unlock();
+		};
+	};
+	const std::vector<Case> cases = {
+		{ "zip missing", [] { setenv("PATH", "/nonexistent-first:/nothing/here", 1); },
+		    { CreateInstallerCommand::kZipMissing }, [] { setenv("PATH", kToolPath, 1); } },
+		{ "no runtime", [&] { CreateInstallerCommand::SetBuilderPath(noRuntime.c_str()); },
+		    { CreateInstallerCommand::kRuntimeMissing },
+		    [] { CreateInstallerCommand::SetBuilderPath(nullptr); } },
+		{ "no uninstaller",
+		    [&] { CreateInstallerCommand::SetBuilderPath(noUninstaller.c_str()); },
+		    { CreateInstallerCommand::kUninstallerMissing },
+		    [] { CreateInstallerCommand::SetBuilderPath(nullptr); } },
+		{ "a name with a slash", setName("Tools/Extra"),
+		    { "The installer cannot be named after the application name 'Tools/Extra'. The "
+		      "installer is created in the project's folder, so the name must not contain '/' "
+		      "and must not be '.' or '..'." },
+		    setName("Tool") },
+		{ "the name ..", setName(".."),
+		    { "The installer cannot be named after the application name '..'. The installer is "
+		      "created in the project's folder, so the name must not contain '/' and must not "
+		      "be '.' or '..'." },
+		    setName("Tool") },
+		{ "unsaved changes",
+		    [window] {
+			    window->Lock();
+			    window->Dirty(true);
+			    window->Unlock();
+		    },
+		    { CreateInstallerCommand::kUnsaved },
+		    [window] {
+			    window->Lock();
+			    window->Dirty(false);
+			    window->Unlock();
+		    } },
+		{ "the first group has no file",
+		    [window] {
+			    window->Lock();
+			    window->Groups().Add("Extras");
+			    window->Groups().First();
+			    window->Groups().RemoveContext(window->Groups().First()->Uid());
+			    window->Unlock();
+		    },
+		    { "The first group needs to have at least one file selected. The first group is the "
+		      "default group to be selected in the installer. Please select a file for the first "
+		      "group or re-order the groups." },
+		    [window] {
+			    window->Lock();
+			    window->Groups().SetDefault();
+			    window->Unlock();
+		    } },
+		{ "no group",
+		    [window] {
+			    window->Lock();
+			    window->Groups().Clear();
+			    window->Unlock();
+		    },
+		    { "At least one group needs to be defined. Please do so before creating installer." },
+		    [window] {
+			    window->Lock();
+			    window->Groups().SetDefault();
+			    if (window->GroupsWindow() != nullptr && window->GroupsWindow()->Lock()) {
+				    window->GroupsWindow()->Hide();
+				    window->GroupsWindow()->Unlock();
+			    }
+			    window->Unlock();
+		    } },
+	};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.name);
+		c.prepare();
+		AlertTexts();
+		for (size_t i = 0; i < c.alerts.size(); i++)
+			vn_test::AnswerNextAlert(0);
+		ChooseCreate(window);
+		EXPECT_EQ(AlertTexts(), c.alerts);
+		EXPECT_FALSE(CreateInstallThread::BuildRunning());
+		EXPECT_EQ(ProjectFolder(), saved);
+		c.undo();
+	}
+	// The groups window came up for the group errors.
+	ASSERT_NE(window->GroupsWindow(), nullptr);
+
+	// No application name: the About topic with the name field focused, no alert.
+	window->Lock();
+	window->ChangeTopic("Options");
+	window->AboutPane()->AppNameEntry()->SetText("");
+	window->Dirty(false);
+	window->Unlock();
+	ChooseCreate(window);
+	EXPECT_EQ(AlertTexts(), std::vector<std::string> {});
+	EXPECT_STREQ(window->CurrentTopic(), "About");
+	EXPECT_TRUE(window->AboutPane()->AppNameEntry()->IsFocus());
+	setName("Tool")();
+
+	// A file that went missing: the list asks, and nothing is built.
+	fs::remove(Path("dev/b.txt"));
+	vn_test::AnswerNextAlert(0);
+	ChooseCreate(window);
+	std::vector<std::string> texts = AlertTexts();
+	ASSERT_EQ(texts.size(), 1u);
+	EXPECT_EQ(texts[0].rfind(InstallListView::kMissingFilesText, 0), 0u) << texts[0];
+	EXPECT_EQ(ProjectFolder(), saved);
+	EXPECT_TRUE(Opened().empty());
+}
+
+TEST_F(CreateTest, NeverSavedAndTheProjectItselfAreRefused)
+{
+	InstallDevWin* fresh = NewWindow();
+	Type(fresh, "appname", "Tool");
+	vn_test::AnswerNextAlert(0);
+	ChooseCreate(fresh);
+	EXPECT_EQ(AlertTexts(), std::vector<std::string> { CreateInstallerCommand::kNotSaved });
+
+	// A document named like the installer is never replaced by it.
+	WriteFile("dev/a.txt", "a");
+	InstallDevWin* window = SavedProject({ "dev/a.txt" }, "Tool Installer");
+	std::string before = ReadFile(Path("project/Tool Installer"));
+	vn_test::AnswerNextAlert(0);
+	ChooseCreate(window);
+	EXPECT_EQ(AlertTexts(),
+	    std::vector<std::string> { "The installer 'Tool Installer' would replace the project "
+	                               "document itself. Please change the application name or save "
+	                               "the project under another name." });
+	EXPECT_EQ(ReadFile(Path("project/Tool Installer")), before);
+	EXPECT_FALSE(CreateInstallThread::BuildRunning());
+}
+
+TEST_F(CreateTest, AnExistingInstallerIsReplacedOnlyWhenAsked)
+{
+	WriteFile("dev/a.txt", "a");
+	InstallDevWin* window = SavedProject({ "dev/a.txt" });
+	std::string old = WriteFile("project/Tool Installer", "the old installer");
+
+	vn_test::AnswerNextAlert(0);
+	ChooseCreate(window);
+	std::vector<vn_test::AlertRecord> alerts = vn_test::Alerts();
+	ASSERT_EQ(alerts.size(), 1u);
+	EXPECT_EQ(alerts[0].text, "The file 'Tool Installer' already exists. Do you wish to replace it?");
+	EXPECT_EQ(alerts[0].title, "");
+	EXPECT_EQ(alerts[0].buttons, (std::vector<std::string> { "Cancel", "Replace" }));
+	AlertTexts();
+	EXPECT_EQ(ReadFile(old), "the old installer");
+	EXPECT_FALSE(CreateInstallThread::BuildRunning());
+
+	vn_test::AnswerNextAlert(1);
+	ChooseCreate(window);
+	ASSERT_TRUE(WaitForBuild(window));
+	AlertTexts();
+	EXPECT_EQ(ReadFile(HomeDir() + "/.local/share/Trash/files/Tool Installer"), "the old installer");
+	std::string ran;
+	EXPECT_EQ(RunProgram({ old }, &ran), 0) << ran;
+	EXPECT_NE(ran.find("1 file archive."), std::string::npos) << ran;
+}
+
+TEST_F(CreateTest, AFailedBuildSaysSoAndLeavesNothing)
+{
+	std::string file = WriteFile("dev/a.txt", "a");
+	InstallDevWin* window = SavedProject({ "dev/a.txt" });
+	std::string fake = WriteFile("fake/zip", "#!/bin/sh\necho 'zip: no luck' >&2\nexit 15\n");
+	chmod(fake.c_str(), 0755);
+	setenv("PATH", ("/nonexistent-first:" + Path("fake") + ":/usr/bin:/bin").c_str(), 1);
+
+	vn_test::AnswerNextAlert(0);
+	ChooseCreate(window);
+	ASSERT_TRUE(WaitForBuild(window));
+	ASSERT_TRUE(vn_test::WaitUntil([this] { return !vn_test::Alerts().empty(); }));
+	EXPECT_EQ(AlertTexts(),
+	    std::vector<std::string> { "The installer 'Tool Installer' could not be created. The step "
+	                               "\"a.txt\" failed for '"
+	        + file + "': The file could not be compressed with 'zip'. The incomplete file was "
+	                 "removed." });
+	EXPECT_FALSE(fs::exists(Path("project/Tool Installer")));
+	EXPECT_TRUE(window->InstallerCommand()->StatusWindow()->IsHidden());
+	EXPECT_TRUE(Opened().empty());
+}
+
+// While a build runs no other build starts, the payload stays, and closing
+// the window asks whether to stop it.
+TEST_F(CreateTest, ABuildRunsAloneAndClosingAsksToStopIt)
+{
+	std::vector<std::string> files;
+	for (int i = 0; i < 8; i++)
+		files.push_back("dev/f" + std::to_string(i));
+	for (const std::string& file : files)
+		WriteFile(file, "data");
+	InstallDevWin* first = SavedProject(files);
+	InstallDevWin* second = SavedProject({ "dev/f0" }, "Other Project", "Other");
+	// f5 is compressed only once the file "go" exists.
+	std::string go = Path("go");
+	std::string fake = WriteFile("fake/zip", "#!/bin/sh\nif [ \"$4\" = ./f5 ]; then\n"
+	        "  while [ ! -e '" + go + "' ]; do sleep 0.05; done\nfi\nexec /usr/bin/zip \"$@\"\n");
+	chmod(fake.c_str(), 0755);
+	setenv("PATH", ("/nonexistent-first:" + Path("fake") + ":/usr/bin:/bin").c_str(), 1);
+
+	ChooseCreate(first);
+	ASSERT_TRUE(first->InstallerCommand()->Building());
+	CreateStatusWin* status = first->InstallerCommand()->StatusWindow();
+	ASSERT_TRUE(vn_test::WaitUntil([status] {
+		status->Lock();
+		std::string text = status->Bar()->Text();
+		status->Unlock();
+		return text == "f5";
+	}));
+	for (InstallDevWin* window : { first, second }) {
+		vn_test::AnswerNextAlert(0);
+		ChooseCreate(window);
+	}
+	vn_test::AnswerNextAlert(0);
+	ASSERT_TRUE(vn_test::DropFiles(second, "items", BPoint(20, 20), { BinDir() + "/Ostrel" }));
+	vn_test::WaitForIdle();
+	EXPECT_EQ(AlertTexts(), (std::vector<std::string> { CreateInstallerCommand::kBuildRunning,
+	                            CreateInstallerCommand::kBuildRunning,
+	                            CreateInstallerCommand::kPayloadBusy }));
+	EXPECT_FALSE(fs::exists(Path("project/Other Installer")));
+
+	// "Continue" keeps the window and its build.
+	vn_test::AnswerNextAlert(0);
+	ASSERT_TRUE(vn_test::CloseWindow(first));
+	vn_test::WaitForIdle();
+	EXPECT_EQ(AlertTexts(), std::vector<std::string> { CreateInstallerCommand::kStopPrompt });
+	EXPECT_TRUE(first->InstallerCommand()->Building());
+
+	// "Stop" ends it between two steps (the running zip is let finish),
+	// removes the partial installer and closes.
+	std::thread release([] {
+		snooze(1000000);
+		WriteFile("go", "");
+	});
+	vn_test::AnswerNextAlert(1);
+	ASSERT_TRUE(vn_test::CloseWindow(first));
+	ASSERT_TRUE(vn_test::WaitUntil([] { return !CreateInstallThread::BuildRunning(); }));
+	vn_test::WaitForIdle();
+	EXPECT_EQ(AlertTexts(), std::vector<std::string> { CreateInstallerCommand::kStopPrompt });
+	release.join();
+	EXPECT_FALSE(fs::exists(Path("project/Tool Installer")));
+	EXPECT_TRUE(Opened().empty());
+	std::vector<BWindow*> windows = vn_test::Windows();
+	EXPECT_EQ(std::find(windows.begin(), windows.end(), first), windows.end());
+
+	// The other window builds now.
+	setenv("PATH", kToolPath, 1);
+	ChooseCreate(second);
+	ASSERT_TRUE(WaitForBuild(second));
+	EXPECT_TRUE(AlertTexts().empty());
+	EXPECT_TRUE(fs::exists(Path("project/Other Installer")));
+	EXPECT_EQ(Opened(), std::vector<std::string> { "open " + Path("project") });
 }

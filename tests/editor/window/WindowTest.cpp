@@ -13,6 +13,7 @@
 
 #include "InstallAboutPane.h"
 #include "InstallImage.h"
+#include "InstallInstallationPane.h"
 #include "InstallOptionsPane.h"
 #include "InstallRequirementsPane.h"
 #include "MainMenuBar.h"
