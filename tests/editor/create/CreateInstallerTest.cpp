@@ -530,3 +530,37 @@ TEST_F(CreateTest, ABuildRunsAloneAndClosingAsksToStopIt)
 	EXPECT_TRUE(fs::exists(Path("project/Other Installer")));
 	EXPECT_EQ(Opened(), std::vector<std::string> { "open " + Path("project") });
 }
+
+// Sizes from 2 GiB up cannot be recorded in the configuration: refused,
+// never stored wrapped. The files are sparse, so they take no disk space.
+TEST_F(CreateTest, FilesOf2GiBAndMoreAreRefused)
+{
+	WriteFile("dev/small.txt", "small");
+	WriteFile("dev/big.bin", "");
+	WriteFile("dev/folder/half1.bin", "");
+	WriteFile("dev/folder/half2.bin", "");
+	fs::resize_file(Path("dev/folder/half1.bin"), uint64_t(1) << 30);
+	fs::resize_file(Path("dev/folder/half2.bin"), uint64_t(1) << 30);
+	InstallDevWin* window = SavedProject({ "dev/small.txt", "dev/folder", "dev/big.bin" });
+
+	// The folder's content adds up to 2 GiB.
+	vn_test::AnswerNextAlert(0);
+	ChooseCreate(window);
+	EXPECT_EQ(AlertTexts(),
+	    std::vector<std::string> { "The installer cannot be created: '" + Path("dev/folder")
+	        + "' is 2 GiB or larger, and the installer records the size of each file or folder "
+	          "below 2 GiB only." });
+	EXPECT_FALSE(fs::exists(Path("project/Tool Installer")));
+
+	// A single file of exactly 2 GiB.
+	fs::resize_file(Path("dev/folder/half2.bin"), 0);
+	fs::resize_file(Path("dev/big.bin"), uint64_t(1) << 31);
+	vn_test::AnswerNextAlert(0);
+	ChooseCreate(window);
+	EXPECT_EQ(AlertTexts(),
+	    std::vector<std::string> { "The installer cannot be created: '" + Path("dev/big.bin")
+	        + "' is 2 GiB or larger, and the installer records the size of each file or folder "
+	          "below 2 GiB only." });
+	EXPECT_FALSE(fs::exists(Path("project/Tool Installer")));
+	EXPECT_FALSE(CreateInstallThread::BuildRunning());
+}
