@@ -9,7 +9,10 @@
 #include <Path.h>
 #include <Window.h>
 
+#include "AboutSysWindow.h"
 #include "DocWindow.h"
+#include "LibAboutWindow.h"
+#include "LibHelp.h"
 #include "LibFilePanel.h"
 #include "LibPathUtils.h"
 #include "LibRect.h"
@@ -106,6 +109,7 @@ DocApp::MessageReceived(BMessage* message)
 		fAboutWindow = nullptr;
 		break;
 	case kShowHelp:
+		LibHelp::Show(fAppName);
 		break;
 	case kShowSystem:
 		DisplaySysWindow();
@@ -366,11 +370,23 @@ DocApp::OpenPanelClosed()
 void
 DocApp::DisplayAboutWindow()
 {
+	if (fAboutWindow == nullptr) {
+		LibAboutWindow* window = new LibAboutWindow(this, fAppName, fAboutText);
+		fAboutWindow = window;
+		window->Run();
+	}
+	LibPopWindow(fAboutWindow);
 }
 
 void
 DocApp::DisplaySysWindow()
 {
+	if (fSysWindow == nullptr) {
+		AboutSysWindow* window = new AboutSysWindow(this);
+		fSysWindow = window;
+		window->Run();
+	}
+	LibPopWindow(fSysWindow);
 }
 
 void

@@ -16,6 +16,7 @@
 #include "DocApp.h"
 #include "DocFileWriter.h"
 #include "LibAlert.h"
+#include "LibEditEntry.h"
 #include "LibFilePanel.h"
 #include "LibPathUtils.h"
 #include "LibRect.h"
@@ -23,9 +24,6 @@
 #include "ToolbarView.h"
 
 namespace {
-
-/// Marks a command that was put back behind the pending edit it waited for.
-const char* kCommittedField = "vn:committed";
 
 const char* kDontSaveLabel = "Don't Save";
 const char* kCancelLabel = "Cancel";
@@ -140,7 +138,7 @@ DocWindow::OpenMenuSelected()
 bool
 DocWindow::CommitPendingEdit()
 {
-	return false;
+	return LibCommitPendingEdit(this);
 }
 
 // #pragma mark - Messages
@@ -169,14 +167,22 @@ DocWindow::_IsCommand(BMessage* message) const
 void
 DocWindow::DispatchMessage(BMessage* message, BHandler* handler)
 {
-	if (_IsCommand(message) && !message->HasBool(kCommittedField) && CommitPendingEdit()) {
-		// The field's change is queued now; the command follows it.
-		BMessage again(*message);
-		again.AddBool(kCommittedField, true);
-		PostMessage(&again, handler);
-		return;
-	}
+	// The text still being typed counts: the field reports it before the
+	// command runs, and before a command key is looked up, so that "Save"
+	// is enabled for a change still in the field.
+	bool commandKey = message->what == B_KEY_DOWN
+	    && (message->GetInt32("modifiers", 0) & B_COMMAND_KEY) != 0;
+	if (commandKey || _IsCommand(message))
+		CommitPendingEdit();
 	LibWindow::DispatchMessage(message, handler);
+}
+
+void
+DocWindow::MenusBeginning()
+{
+	// A menu opened with the mouse shows the state with the field's change.
+	CommitPendingEdit();
+	LibWindow::MenusBeginning();
 }
 
 void

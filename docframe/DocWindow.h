@@ -9,8 +9,8 @@
 // application with 'DOCQ', and the application (DocApp) quits it.
 //
 // Every handler runs on the window's looper under its lock. Before a File
-// command or another command of the window's menus runs, the focused edit
-// field posts its pending change, and the command is handled after it.
+// command, a quit or another command of the window's menus or toolbar runs,
+// the focused edit field delivers its pending change.
 //
 // SaveDoc implementations write through WriteDocument, which writes a new
 // file beside the document and renames it over the old one, so that a
@@ -74,11 +74,12 @@ public:
 	virtual void SaveFileName(LibString& name);
 	/// "Open..." chosen: the default asks the application for its open panel.
 	virtual void OpenMenuSelected();
-	/// Makes the focused edit field post its pending change; true when it
-	/// posted one (the command that asked is then handled after it).
+	/// Makes the focused edit field deliver its pending change at once;
+	/// true when it had one.
 	virtual bool CommitPendingEdit();
 
 	void DispatchMessage(BMessage* message, BHandler* handler) override;
+	void MenusBeginning() override;
 	void MessageReceived(BMessage* message) override;
 	/// Asks about unsaved changes, then asks the application to close the
 	/// window ('DOCQ'); never agrees by itself.

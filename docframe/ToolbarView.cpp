@@ -1,38 +1,13 @@
 #include "ToolbarView.h"
 
-#include <memory>
+#include <cstring>
 
-#include <Bitmap.h>
 #include <InterfaceDefs.h>
 #include <Message.h>
-#include <Picture.h>
-#include <PictureButton.h>
 #include <Window.h>
 
 #include "GColor.h"
-
-namespace {
-
-/// A picture that draws a 24 x 24 8-bit colour-mapped bitmap made from bits.
-BPicture*
-PictureFromBits(const void* bits)
-{
-	if (bits == nullptr)
-		return nullptr;
-	auto bitmap = std::make_shared<BBitmap>(
-	    BRect(0, 0, ToolbarView::kButtonSize - 1, ToolbarView::kButtonSize - 1), B_CMAP8);
-	bitmap->SetBits(bits, int32(ToolbarView::kButtonSize * ToolbarView::kButtonSize), 0, B_CMAP8);
-	BPicture* picture = new BPicture();
-	picture->vn_Append([bitmap](BView* view) {
-		drawing_mode mode = view->DrawingMode();
-		view->SetDrawingMode(B_OP_OVER);
-		view->DrawBitmap(bitmap.get(), BPoint(0, 0));
-		view->SetDrawingMode(mode);
-	});
-	return picture;
-}
-
-} // namespace
+#include "LibPictureButton.h"
 
 ToolbarView::ToolbarView(BRect frame) :
     BView(frame, kViewName, B_FOLLOW_LEFT_RIGHT | B_FOLLOW_TOP, B_WILL_DRAW)
@@ -61,20 +36,25 @@ ToolbarView::AddButton(const char* label, const void* offBits, const void* onBit
 	float left = kFirstButton;
 	if (CountChildren() > 0)
 		left = ChildAt(CountChildren() - 1)->Frame().left + kButtonPitch + (gap ? kGap : 0);
-	BRect frame(left, kFirstButton, left + kButtonSize - 1, kFirstButton + kButtonSize - 1);
-	BPictureButton* button = new BPictureButton(frame, label, PictureFromBits(offBits),
-	    PictureFromBits(onBits), new BMessage(uint32(command)));
-	if (disabledBits != nullptr) {
-		button->SetDisabledOff(PictureFromBits(disabledBits));
-		button->SetDisabledOn(PictureFromBits(disabledBits));
-	}
+	LibPictureButton* button = new LibPictureButton(BPoint(left, kFirstButton),
+	    (signed char)kButtonSize, (signed char)kButtonSize, label, offBits, onBits,
+	    uint32(command), disabledBits);
 	AddChild(button);
 	return button;
 }
 
 void
-ToolbarView::SetTip(const char*, const unsigned long&, const char*)
+ToolbarView::SetTip(const char* label, const unsigned long& command, const char* tip)
 {
+	if (label == nullptr)
+		return;
+	for (int32 i = 0; i < CountChildren(); i++) {
+		LibPictureButton* button = dynamic_cast<LibPictureButton*>(ChildAt(i));
+		if (button != nullptr && strcmp(button->Name(), label) == 0) {
+			button->AddTip(uint32(command), tip);
+			return;
+		}
+	}
 }
 
 void

@@ -1,5 +1,7 @@
 #include "AddOnMenuProxy.h"
 
+#include "AddOnView.h"
+
 #include <Font.h>
 #include <InterfaceDefs.h>
 #include <MenuItem.h>
@@ -117,23 +119,41 @@ AddOnMenuProxy::MouseDown(BView* view, BPoint)
 	if (view->Window() != nullptr)
 		view->Window()->UpdateIfNeeded();
 
-	BPoint at = view->ConvertToScreen(BPoint(left, top + 1));
-	BMenuItem* chosen = fMenu->Go(at, false, false, false);
-	if (chosen != nullptr) {
-		if (fRadioMode)
-			chosen->SetMarked(true);
-		else
-			chosen->SetMarked(!chosen->IsMarked());
-		if (fCommand != 0) {
-			BMessage message(fCommand);
-			message.AddString("item", chosen->Label());
-			message.AddBool("marked", chosen->IsMarked());
-			if (fTarget != nullptr)
-				fTarget->MessageReceived(&message);
-			else if (view->Window() != nullptr)
-				view->Window()->PostMessage(&message);
-		}
+	// The menu runs on its own while the window keeps handling its messages
+	// (the keys and clicks that steer the menu arrive through them); the
+	// choice comes back to the hosting view, which hands it to ItemChosen.
+	for (int32 i = 0; i < fMenu->CountItems(); i++) {
+		BMenuItem* item = fMenu->ItemAt(i);
+		BMessage* choice = new BMessage(AddOnView::kProxyChoice);
+		choice->AddPointer("proxy", this);
+		choice->AddInt32("index", i);
+		item->SetMessage(choice);
+		item->SetTarget(view);
 	}
+	BPoint at = view->ConvertToScreen(BPoint(left, top + 1));
+	fMenu->Go(at, true, false, true);
 	fPressed = false;
+	view->Invalidate(BRect(left, top, right + 1, bottom + 1));
+}
+
+void
+AddOnMenuProxy::ItemChosen(BView* view, const int32& index)
+{
+	BMenuItem* chosen = fMenu->ItemAt(index);
+	if (chosen == nullptr || view == nullptr)
+		return;
+	if (fRadioMode)
+		chosen->SetMarked(true);
+	else
+		chosen->SetMarked(!chosen->IsMarked());
+	if (fCommand != 0) {
+		BMessage message(fCommand);
+		message.AddString("item", chosen->Label());
+		message.AddBool("marked", chosen->IsMarked());
+		if (fTarget != nullptr)
+			fTarget->MessageReceived(&message);
+		else if (view->Window() != nullptr)
+			view->Window()->PostMessage(&message);
+	}
 	view->Invalidate(BRect(left, top, right + 1, bottom + 1));
 }

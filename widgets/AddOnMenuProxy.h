@@ -18,8 +18,12 @@ public:
 	    const bool& radioMode, const bool& showLabel, const float& fontSize = 0);
 	virtual ~AddOnMenuProxy();
 
+	/// Opens the menu under the button.
 	void MouseDown(BView* view, BPoint where) override;
 	void Draw(BView* view) override;
+	/// The item at index was chosen in the menu opened from view: marks or
+	/// toggles it and reports it.
+	void ItemChosen(BView* view, const int32& index);
 
 	/// An item without a message.
 	void AddItem(const char* label, const bool& marked = false, const bool& enabled = true);

@@ -1,6 +1,9 @@
 #include "AddOnView.h"
 
 #include <InterfaceDefs.h>
+#include <Message.h>
+
+#include "AddOnMenuProxy.h"
 
 AddOnView::AddOnView(BRect frame, const char* name, uint32 resizingMode, bool drawFrame)
     : BView(frame, name, resizingMode, B_WILL_DRAW)
@@ -47,6 +50,27 @@ AddOnView::MouseDown(BPoint where)
 	for (AddOnViewProxy* proxy = fProxies.First(); proxy != nullptr; proxy = fProxies.Next()) {
 		if (proxy->Contains(where)) {
 			proxy->MouseDown(this, where);
+			return;
+		}
+	}
+}
+
+void
+AddOnView::MessageReceived(BMessage* message)
+{
+	if (message->what != kProxyChoice) {
+		BView::MessageReceived(message);
+		return;
+	}
+	void* pointer = nullptr;
+	int32 index = -1;
+	if (message->FindPointer("proxy", &pointer) != B_OK
+	    || message->FindInt32("index", &index) != B_OK)
+		return;
+	for (AddOnViewProxy* proxy = fProxies.First(); proxy != nullptr; proxy = fProxies.Next()) {
+		if (proxy == pointer) {
+			if (AddOnMenuProxy* menu = dynamic_cast<AddOnMenuProxy*>(proxy))
+				menu->ItemChosen(this, index);
 			return;
 		}
 	}

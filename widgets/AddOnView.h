@@ -14,8 +14,13 @@ public:
 	AddOnView(BRect frame, const char* name, uint32 resizingMode, bool drawFrame);
 	virtual ~AddOnView();
 
+	/// A menu proxy's choice ("proxy", "index").
+	static constexpr uint32 kProxyChoice = 'aovc';
+
 	void Draw(BRect updateRect) override;
 	void MouseDown(BPoint where) override;
+	/// Hands a menu proxy's choice to the proxy, when it is still here.
+	void MessageReceived(BMessage* message) override;
 
 	/// The view owns the proxy from now on (NULL is ignored).
 	void AddProxy(AddOnViewProxy* proxy);

@@ -8,6 +8,17 @@
 
 namespace {
 
+// The label's size: the classic bold font's, as the labelled controls use it.
+const float kLabelFontSize = 12;
+
+BFont
+LabelFont()
+{
+	BFont font(be_bold_font);
+	font.SetSize(kLabelFontSize);
+	return font;
+}
+
 rgb_color
 UnfocusedColor()
 {
@@ -45,12 +56,13 @@ LibEditFrame::LibEditFrame(LibEditEntry* entry, const char* name, const char* la
 	if (label != nullptr) {
 		fLabel = new BStringView(BRect(0, 4, labelWidth - 8, 19), "prefix", label,
 		    B_FOLLOW_LEFT | B_FOLLOW_TOP, B_WILL_DRAW);
-		fLabel->SetFont(be_bold_font);
+		BFont font = LabelFont();
+		fLabel->SetFont(&font);
 		fLabel->SetViewColor(ui_color(B_PANEL_BACKGROUND_COLOR));
 		AddChild(fLabel);
 		fColon = new BStringView(BRect(labelWidth - 8, 4, labelWidth - 4, 19), "colon", ":",
 		    B_FOLLOW_LEFT | B_FOLLOW_TOP, B_WILL_DRAW);
-		fColon->SetFont(be_bold_font);
+		fColon->SetFont(&font);
 		fColon->SetViewColor(ui_color(B_PANEL_BACKGROUND_COLOR));
 		AddChild(fColon);
 		SetViewColor(ui_color(B_PANEL_BACKGROUND_COLOR));

@@ -2,6 +2,7 @@
 
 #include <Bitmap.h>
 #include <MenuItem.h>
+#include <Message.h>
 #include <PopUpMenu.h>
 #include <Window.h>
 
@@ -12,6 +13,8 @@
 namespace {
 
 const float kArrowSize = 16;
+// The units menu's choice, sent to the frame.
+const uint32 kUnitChosen = 'lefu';
 
 } // namespace
 
@@ -118,15 +121,40 @@ LibEditFrameUnits::MouseDown(BPoint where)
 	if (Window() != nullptr)
 		Window()->UpdateIfNeeded();
 
+	// The menu runs on its own while the window keeps handling its
+	// messages (the keys and clicks that steer the menu arrive through
+	// them); the choice comes back as a message to this frame.
 	BPopUpMenu* menu = new BPopUpMenu("units", true, true, B_ITEMS_IN_COLUMN);
 	fUnitsEntry->BuildMenu(menu);
-	BPoint at = ConvertToScreen(BPoint(fArrowRect.left, fArrowRect.bottom - 3));
-	BMenuItem* chosen = menu->Go(at, false, false, false);
-	if (chosen != nullptr) {
-		LibString label(chosen->Label());
-		fUnitsEntry->SetCurrentUnits(static_cast<const char*>(label));
+	for (int32 i = 0; i < menu->CountItems(); i++) {
+		BMenuItem* item = menu->ItemAt(i);
+		BMessage* choice = new BMessage(kUnitChosen);
+		choice->AddString("unit", item->Label());
+		item->SetMessage(choice);
+		item->SetTarget(this);
 	}
-	delete menu;
+	menu->SetAsyncAutoDestruct(true);
+	BPoint at = ConvertToScreen(BPoint(fArrowRect.left, fArrowRect.bottom - 3));
+	menu->Go(at, true, false, true);
 	_SetArrow(UpMenuDownArrow);
+	Invalidate();
+}
+
+void
+LibEditFrameUnits::MessageReceived(BMessage* message)
+{
+	if (message->what != kUnitChosen || fUnitsEntry == nullptr) {
+		LibEditFrame::MessageReceived(message);
+		return;
+	}
+	const char* name = nullptr;
+	if (message->FindString("unit", &name) != B_OK)
+		return;
+	LibEditUnits* before = fUnitsEntry->CurrentUnits();
+	fUnitsEntry->SetCurrentUnits(name);
+	// Another unit is a change by the user like a typed number: the window
+	// hears of it (the quantity stays, but what is stored changes).
+	if (fUnitsEntry->CurrentUnits() != before)
+		fUnitsEntry->PostEditChange();
 	Invalidate();
 }

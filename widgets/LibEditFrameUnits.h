@@ -23,6 +23,8 @@ public:
 
 	void Draw(BRect updateRect) override;
 	void MouseDown(BPoint where) override;
+	/// The unit picked in the units menu.
+	void MessageReceived(BMessage* message) override;
 	void FrameResized(float width, float height) override;
 
 	/// The rightmost 16 pixels of the bounds, full height.

@@ -13,7 +13,7 @@
 class LibPictureButton : public BPictureButton {
 public:
 	/// The tip message of the program's buttons.
-	static const uint32 kTipMessage = 'stip';
+	static constexpr uint32 kTipMessage = 'stip';
 
 	/// A button of width x height pixels at where; the pictures come from
 	/// B_CMAP8 pixel data of that size (disabledBits may be NULL).

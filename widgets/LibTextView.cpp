@@ -20,6 +20,11 @@ const char kPlainText[] = "text/plain";
 // Larger files are not text anyone edits here; reading them would only
 // hold the window up.
 const off_t kMaxFileSize = 256 * 1024 * 1024;
+// A file goes into the view in pieces of about this size: laying out a piece
+// takes a few hundredths of a second.
+const size_t kPieceSize = 64 * 1024;
+// The message a view posts to itself for the next piece.
+const uint32 kLoadPiece = 'ltvp';
 
 BRect
 TextRectFor(BRect frame)
@@ -49,6 +54,8 @@ LibTextView::LibTextView(
     , fFocusCommand(focusCommand)
     , fOutlined(false)
     , fFocused(false)
+    , fPendingOffset(0)
+    , fEditableBeforeLoad(true)
 {
 }
 
@@ -209,13 +216,62 @@ LibTextView::LoadFile(const char* path)
 	contents.resize(have);
 	// A NUL would end the text for every caller that takes it as a C string.
 	contents.erase(std::remove(contents.begin(), contents.end(), '\0'), contents.end());
-	SetText(contents.data(), int32(contents.size()));
+
+	if (!IsLoading())
+		fEditableBeforeLoad = IsEditable();
+	SetText("");
+	if (contents.size() <= kPieceSize || Window() == nullptr) {
+		fPending.clear();
+		SetText(contents.data(), int32(contents.size()));
+		MakeEditable(fEditableBeforeLoad);
+		return true;
+	}
+	fPending = std::move(contents);
+	fPendingOffset = 0;
+	MakeEditable(false);
+	_LoadNextPiece();
 	return true;
+}
+
+void
+LibTextView::_LoadNextPiece()
+{
+	if (fPending.empty())
+		return;
+	size_t end = std::min(fPending.size(), fPendingOffset + kPieceSize);
+	// Pieces end after a line break where there is one, and never inside a
+	// character.
+	if (end < fPending.size()) {
+		size_t lineEnd = fPending.rfind('\n', end - 1);
+		if (lineEnd != std::string::npos && lineEnd >= fPendingOffset)
+			end = lineEnd + 1;
+		else
+			end = CharStart(fPending, end);
+		if (end <= fPendingOffset)
+			end = std::min(fPending.size(), fPendingOffset + kPieceSize);
+	}
+	Insert(TextLength(), fPending.data() + fPendingOffset, int32(end - fPendingOffset));
+	fPendingOffset = end;
+	if (fPendingOffset < fPending.size()) {
+		Window()->PostMessage(kLoadPiece, this);
+		return;
+	}
+	fPending.clear();
+	fPending.shrink_to_fit();
+	fPendingOffset = 0;
+	MakeEditable(fEditableBeforeLoad);
+	Select(0, 0);
+	ScrollToOffset(0);
+	_PostChange();
 }
 
 void
 LibTextView::MessageReceived(BMessage* message)
 {
+	if (message->what == kLoadPiece) {
+		_LoadNextPiece();
+		return;
+	}
 	if (message->WasDropped() && message->HasRef("refs")) {
 		if (fOutlined)
 			_DrawOutline(false);
@@ -225,7 +281,7 @@ LibTextView::MessageReceived(BMessage* message)
 		BEntry entry;
 		BPath path;
 		if (message->FindRef("refs", 0, &ref) == B_OK && entry.SetTo(&ref, true) == B_OK
-		    && entry.GetPath(&path) == B_OK && LoadFile(path.Path()))
+		    && entry.GetPath(&path) == B_OK && LoadFile(path.Path()) && !IsLoading())
 			_PostChange();
 		return;
 	}

@@ -5,6 +5,8 @@
 // "focus") to its window, accepts a dropped plain-text file in place of its
 // text, and renders a small tag tree (SetXml).
 
+#include <string>
+
 #include <TextView.h>
 
 class BMessage;
@@ -33,18 +35,31 @@ public:
 	/// Shows the tag's text with its children rendered: BR a line break,
 	/// P two, B its own text (its position is recorded in the child).
 	void SetXml(xmlTag& tag);
-	/// Replaces the text with a file's contents; false when it cannot be read.
+	/// Replaces the text with a file's contents; false when it cannot be
+	/// read. A large file goes in piece by piece, between the window's other
+	/// messages, so that the window keeps answering; the view is read-only
+	/// meanwhile and posts its change message when the whole text is in.
 	bool LoadFile(const char* path);
+	/// Whether a file is still going in.
+	bool
+	IsLoading() const
+	{
+		return !fPending.empty();
+	}
 
 	void SetChangeCommand(const uint32& command);
 	void SetFocusCommand(const uint32& command);
 
 private:
 	void _PostChange();
+	void _LoadNextPiece();
 	void _DrawOutline(bool shown);
 
 	uint32 fChangeCommand;
 	uint32 fFocusCommand;
 	bool fOutlined;
 	bool fFocused;
+	std::string fPending;
+	size_t fPendingOffset;
+	bool fEditableBeforeLoad;
 };

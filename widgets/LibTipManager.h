@@ -19,8 +19,8 @@ class BMessage;
 class LibTipManager {
 public:
 	/// Delays in microseconds.
-	static const bigtime_t kDefaultDelay = 600000;
-	static const bigtime_t kDefaultLifetime = 8000000;
+	static constexpr bigtime_t kDefaultDelay = 600000;
+	static constexpr bigtime_t kDefaultLifetime = 8000000;
 
 	explicit LibTipManager(const uint32& command = 'stip');
 	virtual ~LibTipManager();

@@ -9,6 +9,7 @@
 
 LibWatchMouse::LibWatchMouse(const uint32& stopMode)
     : fStopMode(stopMode)
+    , fSerial(0)
 {
 }
 
@@ -22,11 +23,12 @@ LibWatchMouse::Action()
 {
 	BMessenger* target = Target();
 	if (target == NULL)
-		return B_BAD_VALUE;
+		return fSerial;
 	BMessage message(kMouseMoved);
 	message.AddPoint("where", BPoint(0, 0));
 	message.AddInt32("buttons", 0);
 	message.AddInt32("modifiers", 0);
+	message.AddInt32("serial", fSerial);
 
 	bool first = true;
 	BPoint lastWhere;
@@ -71,5 +73,13 @@ LibWatchMouse::Action()
 		if (snooze(kInterval) != B_OK)
 			break;
 	}
-	return B_OK;
+	// The end report carries the serial too, so that its receiver can tell
+	// which press it belongs to.
+	return fSerial;
+}
+
+void
+LibWatchMouse::Cancel()
+{
+	Stop();
 }

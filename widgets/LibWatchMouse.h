@@ -30,8 +30,15 @@ public:
 	explicit LibWatchMouse(const uint32& stopMode);
 	~LibWatchMouse() override;
 
+	/// Reads the pointer until the stop condition; the result ("status" of
+	/// the end report) is the serial.
 	int32 Action() override;
+	/// Ends a running watcher and waits until it has.
+	void Cancel();
+	/// A number every message of the next run carries ("serial").
+	void SetSerial(const int32& serial) { fSerial = serial; }
 
 private:
 	uint32 fStopMode;
+	int32 fSerial;
 };

@@ -63,6 +63,7 @@ FormatText(const char* format, const char* value)
 TableCell::TableCell()
     : fCutPosition(-1)
     , fType(CELL_EMPTY)
+    , fPendingWidth(-1)
 {
 	fValue.fString = NULL;
 }
@@ -88,6 +89,7 @@ TableCell::operator=(const TableCell& other)
 	fText = other.fText;
 	fShownText = other.fShownText;
 	fCutPosition = other.fCutPosition;
+	fPendingWidth = other.fPendingWidth;
 	switch (fType) {
 		case CELL_STRING:
 			fValue.fString = new LibString(*other.fValue.fString);
@@ -258,6 +260,7 @@ TableCell::Clear()
 int32
 TableCell::SetWidth(const float& width, const BFont& font)
 {
+	fPendingWidth = -1;
 	if (fType == CELL_BITMAP || fText.Length() == 0)
 		return -1;
 	fShownText = fText;

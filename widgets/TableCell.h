@@ -61,6 +61,12 @@ public:
 	/// shown text may have changed, or -1 when nothing changed.
 	int32 SetWidth(const float& width, const BFont& font);
 
+	/// Asks for the shortening to width to be done when the cell is next
+	/// drawn (rows out of sight need not measure their texts).
+	void SetPendingWidth(const float& width) { fPendingWidth = width; }
+	bool IsWidthPending() const { return fPendingWidth >= 0; }
+	float PendingWidth() const { return fPendingWidth; }
+
 	uint32 Type() const { return fType; }
 	const char* Text() const { return static_cast<const char*>(fText); }
 	const char* ShownText() const { return static_cast<const char*>(fShownText); }
@@ -74,6 +80,7 @@ private:
 	int32 fCutPosition;
 	LibString fShownText;
 	uint32 fType;
+	float fPendingWidth;
 	union {
 		LibString* fString;
 		float fFloat;

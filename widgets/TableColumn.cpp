@@ -108,7 +108,9 @@ TableColumn::Archive(TableColumnLayout& layout)
 void
 TableColumn::Restore(TableColumnLayout& layout)
 {
-	SetLabel(layout.Label());
+	// A layout without a label (as read from a message) keeps the column's.
+	if (layout.Label()[0] != '\0')
+		SetLabel(layout.Label());
 	fFormat = layout.Format();
 	SetWidth(layout.Width());
 	fFocus = layout.Focus();

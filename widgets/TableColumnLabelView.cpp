@@ -1,6 +1,7 @@
 #include "TableColumnLabelView.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include <Message.h>
@@ -28,6 +29,7 @@ TableColumnLabelView::TableColumnLabelView(BRect frame, TableListView* table, co
     , fDragRect(0, 0, -1, -1)
     , fExtracted(-1)
     , fTracking(false)
+    , fSerial(0)
     , fWatcher(LibWatchMouse::kStopOnUp)
 {
 	if (font != NULL)
@@ -359,15 +361,37 @@ TableColumnLabelView::MouseDown(BPoint where)
 	}
 	fDragging = false;
 	fClickPoint = fLastPoint = where;
-	if (started)
-		fWatcher.Go("watch_mouse_drag", new BMessenger(this), 10, false);
+	if (!started)
+		return;
+	// The window's own pointer events drive the interaction as well; the
+	// watcher's readings fill in between them and end it when the release
+	// is never delivered here.
+	SetMouseEventMask(B_POINTER_EVENTS);
+	fWatcher.Cancel();
+	fWatcher.SetSerial(++fSerial);
+	fWatcher.Go("watch_mouse_drag", new BMessenger(this), 10, false);
+}
+
+void
+TableColumnLabelView::MouseUp(BPoint where)
+{
+	if (fClicked != NULL || fExtracted >= 0) {
+		BMessage* current = Window() != NULL ? Window()->CurrentMessage() : NULL;
+		uint32 mods = current != NULL ? uint32(current->GetInt32("modifiers", 0)) : modifiers();
+		_WatchUp(where, mods);
+	}
+	BView::MouseUp(where);
 }
 
 void
 TableColumnLabelView::MouseMoved(BPoint where, uint32 transit, const BMessage* dragMessage)
 {
-	if (transit == B_EXITED_VIEW && fDragging && fClicked != NULL)
-		_WatchMoved(where);
+	if (fClicked != NULL || fExtracted >= 0) {
+		BMessage* current = Window() != NULL ? Window()->CurrentMessage() : NULL;
+		uint32 buttons = current != NULL ? uint32(current->GetInt32("buttons", 0)) : 0;
+		if (buttons == B_PRIMARY_MOUSE_BUTTON)
+			_WatchMoved(where);
+	}
 	BView::MouseMoved(where, transit, dragMessage);
 }
 
@@ -378,7 +402,9 @@ TableColumnLabelView::MessageReceived(BMessage* message)
 		case LibWatchMouse::kMouseDown:
 		case LibWatchMouse::kMouseMoved:
 		case LibWatchMouse::kMouseUp: {
-			if (fClicked == NULL && fExtracted < 0)
+			// Readings of an earlier press, still queued, are stale.
+			if ((fClicked == NULL && fExtracted < 0)
+			    || message->GetInt32("serial", fSerial) != fSerial)
 				return;
 			BPoint where = message->FindPoint("where");
 			uint32 buttons = uint32(message->GetInt32("buttons", 0));
@@ -392,6 +418,8 @@ TableColumnLabelView::MessageReceived(BMessage* message)
 			return;
 		}
 		case LibThread::kThreadChange:
+			if (message->GetInt32("status", 0) != fSerial)
+				return;
 			// The watcher ended before it saw the release (a quick click, or
 			// the window went away): finish with what is known.
 			if (fClicked != NULL || fExtracted >= 0)

@@ -38,6 +38,7 @@ public:
 	void Draw(BRect update) override;
 	void MouseDown(BPoint where) override;
 	void MouseMoved(BPoint where, uint32 transit, const BMessage* dragMessage) override;
+	void MouseUp(BPoint where) override;
 	void MessageReceived(BMessage* message) override;
 	void DetachedFromWindow() override;
 
@@ -89,6 +90,7 @@ private:
 	BRect fDragRect;
 	int32 fExtracted;
 	bool fTracking;
+	int32 fSerial;
 	LibWatchMouse fWatcher;
 	rgb_color fHighlight;
 	rgb_color fFrame;

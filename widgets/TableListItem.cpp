@@ -74,7 +74,7 @@ TableListItem::SetString(const char* columnName, const char* value)
 	if (column == NULL)
 		return;
 	TableCells::SetString(column->Index(), value);
-	UpdateColumnWidth(column->Index(), column->Width());
+	_ShortenLater(column);
 }
 
 void
@@ -84,7 +84,7 @@ TableListItem::SetInt32(const char* columnName, const int32& value)
 	if (column == NULL)
 		return;
 	TableCells::SetInt32(column->Index(), value);
-	UpdateColumnWidth(column->Index(), column->Width());
+	_ShortenLater(column);
 }
 
 void
@@ -94,7 +94,7 @@ TableListItem::SetFloat(const char* columnName, const float& value)
 	if (column == NULL)
 		return;
 	TableCells::SetFloat(column->Index(), value);
-	UpdateColumnWidth(column->Index(), column->Width());
+	_ShortenLater(column);
 }
 
 void
@@ -104,7 +104,16 @@ TableListItem::SetDate(const char* columnName, const LibDate& date, const LibLoc
 	if (column == NULL)
 		return;
 	TableCells::SetDate(column->Index(), date, locale);
-	UpdateColumnWidth(column->Index(), column->Width());
+	_ShortenLater(column);
+}
+
+void
+TableListItem::_ShortenLater(TableColumn* column)
+{
+	// Measuring is what adding rows costs most; rows out of sight wait
+	// until they are drawn.
+	if (TableCell* cell = CellAt(column->Index()))
+		cell->SetPendingWidth(column->Width() - 5);
 }
 
 void
@@ -234,6 +243,12 @@ TableListItem::DrawItem(BView* owner, BRect frame, bool complete)
 		if (!cell.IsValid())
 			continue;
 		if (cell.Intersects(clipFrame)) {
+			TableCell* content = CellAt(column->Index());
+			if (content != NULL && content->IsWidthPending()) {
+				BFont font;
+				owner->GetFont(&font);
+				content->SetWidth(content->PendingWidth(), font);
+			}
 			// A cell never draws over its neighbour.
 			BRegion cellClip(cell & frame);
 			cellClip.IntersectWith(&clip);

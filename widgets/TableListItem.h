@@ -14,6 +14,7 @@
 class BFont;
 class LibDate;
 class LibLocaleDate;
+class TableColumn;
 class TableListView;
 
 class TableListItem : public BListItem, public TableCells {
@@ -76,6 +77,7 @@ public:
 	int32 vn_fullHint;
 
 private:
+	void _ShortenLater(TableColumn* column);
 	BRect _CellFrame(const int32& index, TableListView* table, BRect rowFrame, float limit);
 
 	int32 fUniqueId;

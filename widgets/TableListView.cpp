@@ -392,8 +392,9 @@ TableListView::ColumnWidthChanged(const int32& creationIndex, const float& width
 	TableColumn* column = ColumnAt(creationIndex);
 	if (column == NULL)
 		return;
-	if (column->HasFlag(COLUMN_FOLLOWS_EXPANDER) || column->HasFlag(COLUMN_TRUNCATE_LABEL)
-	    || column->HasFlag(COLUMN_READ_ONLY)) {
+	// Every column's cells follow its width (not only those of the kinds
+	// that must): a widened column would otherwise keep its cut texts.
+	{
 		BRect bounds = Bounds();
 		BRect dirty(0, 0, -1, -1);
 		BFont font;
@@ -403,11 +404,15 @@ TableListView::ColumnWidthChanged(const int32& creationIndex, const float& width
 			TableListItem* row = TableItemAt(i);
 			if (row == NULL)
 				continue;
+			BRect frame = ItemFrame(i);
+			if (!frame.Intersects(bounds)) {
+				// Rows out of sight shorten their cell when they are drawn.
+				if (TableCell* cell = row->CellAt(creationIndex))
+					cell->SetPendingWidth(width - 5);
+				continue;
+			}
 			int32 offset = row->ColumnWidthChanged(creationIndex, width - 5, font);
 			if (offset < 0)
-				continue;
-			BRect frame = ItemFrame(i);
-			if (!frame.Intersects(bounds))
 				continue;
 			BRect cell = row->ItemColumnFrame(creationIndex, this);
 			if (!cell.IsValid())

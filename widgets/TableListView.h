@@ -217,6 +217,7 @@ private:
 	void _InvalidateAll();
 	void _SortRows();
 	void _SortHierarchical();
+	void _SortByText();
 	void _SortSiblings(std::vector<TableListItem*>& out, size_t& at, uint32 level);
 	int _CompareRows(const TableListItem* a, const TableListItem* b) const;
 	static int _PlainCompare(const void* a, const void* b);

@@ -4,8 +4,14 @@
 #include "TableListView.h"
 
 #include <algorithm>
+#include <cstring>
+#include <numeric>
 #include <set>
+#include <typeinfo>
 
+#include <MenuItem.h>
+
+#include "AddOnMenuProxy.h"
 #include "TableColumnLabelView.h"
 #include "TableColumnLayout.h"
 #include "TableLayout.h"
@@ -192,10 +198,78 @@ TableListView::_SortRows()
 		_SortHierarchical();
 		return;
 	}
+	bool plainText = true;
+	for (TableColumn* key : fSortKeys)
+		plainText = plainText && typeid(*key) == typeid(TableColumn);
+	if (plainText) {
+		_SortByText();
+		return;
+	}
 	const TableListView* previous = sSorting;
 	sSorting = this;
 	BListView::SortItems(&_PlainCompare);
 	sSorting = previous;
+}
+
+void
+TableListView::_SortByText()
+{
+	// Plain columns compare their cells' strings: those are gathered once,
+	// with their first bytes as a number, so that the sort itself touches
+	// only one compact array (the rows' cells lie all over the heap).
+	int32 count = CountItems();
+	if (count < 2)
+		return;
+	size_t keys = fSortKeys.size();
+	struct Key {
+		uint64 prefix[2];
+		const char* text;
+	};
+	std::vector<Key> table(size_t(count) * keys);
+	std::vector<BListItem*> rows(count);
+	for (int32 i = 0; i < count; i++) {
+		TableListItem* row = TableItemAt(i);
+		rows[i] = row;
+		for (size_t k = 0; k < keys; k++) {
+			TableCell* cell = row->CellAt(fSortKeys[k]->Index());
+			const char* text = cell != NULL ? cell->FindString() : "";
+			Key& key = table[size_t(i) * keys + k];
+			key.prefix[0] = key.prefix[1] = 0;
+			size_t length = 0;
+			for (; length < 16 && text[length] != '\0'; length++)
+				key.prefix[length / 8] |= uint64(uint8(text[length])) << (56 - 8 * (length % 8));
+			// Texts shorter than 16 bytes are wholly in the prefix.
+			key.text = length == 16 && text[16] != '\0' ? text : NULL;
+		}
+	}
+	std::vector<bool> descending(keys);
+	for (size_t k = 0; k < keys; k++)
+		descending[k] = fSortKeys[k]->SortMode() == SORT_DESCENDING;
+	std::vector<int32> order(count);
+	std::iota(order.begin(), order.end(), 0);
+	std::sort(order.begin(), order.end(), [&](int32 a, int32 b) {
+		for (size_t k = 0; k < keys; k++) {
+			const Key& ka = table[size_t(a) * keys + k];
+			const Key& kb = table[size_t(b) * keys + k];
+			int result = 0;
+			if (ka.prefix[0] != kb.prefix[0])
+				result = ka.prefix[0] < kb.prefix[0] ? -1 : 1;
+			else if (ka.prefix[1] != kb.prefix[1])
+				result = ka.prefix[1] < kb.prefix[1] ? -1 : 1;
+			else if (ka.text != NULL && kb.text != NULL)
+				result = strcmp(ka.text + 16, kb.text + 16);
+			else
+				result = ka.text != NULL ? 1 : (kb.text != NULL ? -1 : 0);
+			if (result != 0)
+				return descending[k] ? result > 0 : result < 0;
+		}
+		// Equal rows keep their order.
+		return a < b;
+	});
+	std::vector<BListItem*> sorted(count);
+	for (int32 i = 0; i < count; i++)
+		sorted[i] = rows[order[i]];
+	vn_SetRows(std::move(sorted));
 }
 
 void
@@ -288,7 +362,15 @@ TableListView::Restore(TableLayout& layout)
 		// Unknown names and a column named twice are skipped.
 		if (column == NULL || !seen.insert(column).second)
 			continue;
+		LibString oldLabel(column->Label());
 		column->Restore(*part);
+		if (fColumnsMenu != NULL && oldLabel != column->Label()
+		    && !column->HasFlag(COLUMN_EXPANDER)) {
+			// The menu item goes by the label: it takes the new one.
+			delete fColumnsMenu->RemoveItem(oldLabel);
+			fColumnsMenu->AddItem(
+			    column->Label(), column->IsShown(), !column->HasFlag(COLUMN_ALWAYS_SHOWN));
+		}
 		if (part->Focus())
 			SetColumnFocus(column->Index());
 		else if (fFocusColumn == column) {

@@ -64,6 +64,9 @@ public:
 	/// Returns true when the lock became free.
 	bool Unlock();
 	bool IsLockedByCaller() const;
+	/// Whether the caller holds it and took it inside a handler (a dispatch
+	/// further up its stack), not before any dispatch began.
+	bool IsHeldByCallerHandler() const;
 	thread_id Owner() const;
 	int32 Count() const;
 	/// Releases the lock for good: every waiter and later Lock fails.
@@ -74,6 +77,8 @@ private:
 	std::condition_variable fCond;
 	thread_id fOwner = -1;
 	int32 fCount = 0;
+	/// How many dispatches were running on the owner when it took the lock.
+	int32 fDispatchDepth = 0;
 	bool fDead = false;
 };
 
@@ -100,6 +105,8 @@ BHandler* HandlerForToken(int32 token);
 void RegisterCore(const std::shared_ptr<LooperCore>& core);
 void UnregisterCore(int32 token);
 std::shared_ptr<LooperCore> CoreForToken(int32 token);
+/// The core of a living looper, found by its address (NULL once it is gone).
+std::shared_ptr<LooperCore> CoreForLooper(const BLooper* looper);
 /// Cores of every living looper, in creation order.
 std::vector<std::shared_ptr<LooperCore>> AllCores();
 

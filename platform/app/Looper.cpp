@@ -300,7 +300,7 @@ BLooper::vn_QuitsWithApplication() const
 bool
 BLooper::Lock()
 {
-	return fCore->lock.Lock() == B_OK;
+	return LockWithTimeout(B_INFINITE_TIMEOUT) == B_OK;
 }
 
 void
@@ -315,7 +315,13 @@ BLooper::Unlock()
 status_t
 BLooper::LockWithTimeout(bigtime_t timeout)
 {
-	return fCore->lock.Lock(timeout);
+	// A looper that quit may still be known by its address to whoever kept
+	// the pointer: it is looked up before anything of it is touched, and its
+	// killed lock fails a caller that waited while it went.
+	std::shared_ptr<vn_app::LooperCore> core = vn_app::CoreForLooper(this);
+	if (!core)
+		return B_BAD_VALUE;
+	return core->lock.Lock(timeout);
 }
 
 bool

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <strings.h>
 #include <string>
 #include <vector>
 
@@ -271,6 +272,7 @@ BAlert::Go()
 	}
 
 	fWaiting = true;
+	vn_SetOwner(vn_gui::CallingWindow());
 	Show();
 	vn_gui::AlertShown(this);
 	std::string text = fTextView->Text();
@@ -292,6 +294,7 @@ BAlert::Go(BInvoker* invoker)
 	fAsync = true;
 	_Record();
 	fWaiting = true;
+	vn_SetOwner(vn_gui::CallingWindow());
 	Show();
 	vn_gui::AlertShown(this);
 	int32 answer = -1;
@@ -327,6 +330,20 @@ BAlert::DispatchMessage(BMessage* message, BHandler* handler)
 				if (fShortcuts[i] != 0
 				    && tolower(uint8(fShortcuts[i])) == tolower(uint8(bytes[0]))) {
 					_Finish(i);
+					return;
+				}
+			}
+			if (bytes[0] == B_ESCAPE) {
+				// Escape is the Cancel button, or the only button there is.
+				int32 cancel = fButtonCount == 1 ? 0 : -1;
+				for (int32 i = 0; i < fButtonCount; i++) {
+					const char* label = fButtons[i]->Label();
+					if (label != nullptr && strncasecmp(label, "Cancel", 6) == 0
+					    && (label[6] == '\0' || label[6] == '.' || uint8(label[6]) == 0xE2))
+						cancel = i;
+				}
+				if (cancel >= 0) {
+					_Finish(cancel);
 					return;
 				}
 			}

@@ -55,7 +55,7 @@ BCheckBox::Draw(BRect)
 	const char* label = Label();
 	if (label == nullptr || label[0] == '\0') {
 		// Without a label the focus mark rings the box.
-		if (IsFocus() && enabled)
+		if (vn_ShowsFocus() && enabled)
 			ControlLook::DrawFocusRect(this, box.InsetByCopy(-1, -1));
 		return;
 	}

@@ -212,7 +212,7 @@ BControl::vn_IsPressed() const
 void
 BControl::vn_DrawFocusUnderline(float left, float right, float baseline)
 {
-	if (!IsFocus() || !fEnabled)
+	if (!vn_ShowsFocus() || !fEnabled)
 		return;
 	ControlLook::DrawFocusLine(this, left, right, baseline + 2);
 }

@@ -10,6 +10,7 @@
 #include <Application.h>
 #include <Directory.h>
 #include <Errors.h>
+#include <GuiPrivate.h>
 #include <MenuBar.h>
 #include <Node.h>
 #include <NodeInfo.h>
@@ -151,8 +152,14 @@ BFilePanel::Show()
 	if (fWindow == nullptr || !fWindow->Lock())
 		return;
 	bool wasHidden = fWindow->IsHidden();
-	if (wasHidden)
+	if (wasHidden) {
+		// The panel belongs to the window it reports to.
+		BLooper* looper = nullptr;
+		(void)fTarget.Target(&looper);
+		BWindow* owner = dynamic_cast<BWindow*>(looper);
+		fWindow->vn_SetOwner(owner != nullptr && vn_gui::IsWindowAlive(owner) ? owner : nullptr);
 		fWindow->Show();
+	}
 	_Layout();
 	fWindow->Activate();
 	fWindow->Unlock();

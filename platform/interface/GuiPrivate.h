@@ -2,6 +2,7 @@
 
 // Internals shared by the interface kit's sources and its display side.
 
+#include <string>
 #include <vector>
 
 #include <Point.h>
@@ -27,6 +28,11 @@ void InstallQtEventLoop();
 void InstallBitmapViewHooks();
 /// Makes sure the display connection exists (GUI thread); false without a display.
 bool EnsureDisplay();
+
+/// The program's name as its windows show it: the short description of
+/// its version resource without the version, else its executable's name
+/// with a capital letter.
+std::string ProgramDisplayName();
 
 /// The program's windows, in creation order (GUI thread).
 void RegisterWindow(BWindow* window);

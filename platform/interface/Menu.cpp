@@ -7,6 +7,7 @@
 #include <ControlLook.h>
 #include <GuiPrivate.h>
 #include <InterfaceDefs.h>
+#include <MenuBar.h>
 #include <MenuItem.h>
 #include <Message.h>
 #include <SeparatorItem.h>
@@ -23,6 +24,8 @@ bool sMenuInfoSet = false;
 BMenu* sSessionRoot = nullptr;
 std::vector<BMenu*> sOpenMenus;
 bool sEndingSession = false;
+// A menu closes because another opens in its place: the session goes on.
+bool sKeepSession = false;
 
 void
 EnsureMenuInfo()
@@ -62,16 +65,18 @@ EndSession(BMenuItem* chosen)
 }
 
 // A press in a window outside the open menus (and outside the bar or field
-// that opened them) closes the session, as a click beside a menu does.
-void
+// that opened them) closes the session, as a click beside a menu does, and
+// does nothing else.
+bool
 MouseDownHook(BWindow* window, BPoint screenWhere)
 {
 	if (sSessionRoot == nullptr || vn_gui::MenuWindow::IsMenuWindow(window))
-		return;
+		return false;
 	BMenu* root = sSessionRoot;
 	if (root->Window() == window && root->ConvertToScreen(root->Bounds()).Contains(screenWhere))
-		return;
+		return false;
 	EndSession(nullptr);
+	return true;
 }
 
 // Menu windows never take the activation: the keys typed while a session is
@@ -81,8 +86,37 @@ MouseDownHook(BWindow* window, BPoint screenWhere)
 bool
 MenuEventHook(BWindow* window, BMessage* message)
 {
-	if (sSessionRoot == nullptr || sOpenMenus.empty()
-	    || vn_gui::MenuWindow::IsMenuWindow(window))
+	bool isKey = message->what == B_KEY_DOWN;
+	uint32 modifiers = uint32(message->GetInt32("modifiers", 0));
+	bool isMenuWindow = vn_gui::MenuWindow::IsMenuWindow(window);
+	if (isKey && !isMenuWindow && message->GetInt32("key", 0) == B_F10_KEY
+	    && message->GetString("bytes", "")[0] == B_FUNCTION_KEY
+	    && (modifiers & (B_SHIFT_KEY | B_COMMAND_KEY | B_CONTROL_KEY | B_OPTION_KEY)) == 0) {
+		// F10 opens the window's menu bar, or closes the open menus.
+		if (sSessionRoot != nullptr) {
+			EndSession(nullptr);
+			return true;
+		}
+		BMenuBar* bar = window->KeyMenuBar();
+		if (bar == nullptr || bar->IsHidden() || !bar->IsEnabled())
+			return false;
+		bar->vn_OpenByKeyboard(0);
+		return true;
+	}
+	if (sSessionRoot == nullptr || sOpenMenus.empty())
+		return false;
+	if (isKey && (modifiers & B_COMMAND_KEY) != 0) {
+		// A shortcut still works: the menus close and the window that owns
+		// them takes the key as if none had been open.
+		BWindow* owner = isMenuWindow ? sSessionRoot->vn_TargetWindow() : window;
+		EndSession(nullptr);
+		if (!isMenuWindow)
+			return false;
+		if (owner != nullptr)
+			owner->PostMessage(message);
+		return true;
+	}
+	if (isMenuWindow)
 		return false;
 	BMenu* newest = sOpenMenus.back();
 	BWindow* menuWindow = newest->Window();
@@ -167,6 +201,14 @@ BMenu::_Init(menu_layout layout)
 	fResizeToFit = true;
 	fLayoutValid = false;
 	fInWindow = false;
+	// Windows tell the menus of presses and keys (F10 opens a bar before
+	// any menu was open).
+	static bool sHooksInstalled = false;
+	if (!sHooksInstalled) {
+		sHooksInstalled = true;
+		BWindow::vn_SetMouseDownHook(&MouseDownHook);
+		BWindow::vn_SetMenuEventHook(&MenuEventHook);
+	}
 
 	menu_info info;
 	get_menu_info(&info);
@@ -710,8 +752,14 @@ BMenu::vn_Select(BMenuItem* item, bool openSubmenu)
 {
 	if (item != nullptr && !_Selectable(item))
 		item = nullptr;
-	if (fOpenSubmenu != nullptr && (item == nullptr || fOpenSubmenu != item->Submenu()))
+	// Going from one submenu straight to another keeps the session open.
+	bool switching = openSubmenu && item != nullptr && item->Submenu() != nullptr
+	    && item->IsEnabled() && fOpenSubmenu != nullptr && fOpenSubmenu != item->Submenu();
+	if (fOpenSubmenu != nullptr && (item == nullptr || fOpenSubmenu != item->Submenu())) {
+		sKeepSession = switching;
 		fOpenSubmenu->vn_Close();
+		sKeepSession = false;
+	}
 	if (fSelected != item) {
 		if (fSelected != nullptr)
 			fSelected->Highlight(false);
@@ -728,6 +776,8 @@ BMenu::vn_Select(BMenuItem* item, bool openSubmenu)
 	if (submenu->vn_Open(vn_SubmenuLocation(item), root)) {
 		fOpenSubmenu = submenu;
 		submenu->fOpenedFrom = this;
+	} else if (switching && sOpenMenus.empty() && sSessionRoot != nullptr) {
+		EndSession(nullptr);
 	}
 }
 
@@ -740,12 +790,6 @@ BMenu::vn_Open(BPoint screenWhere, BMenu* root)
 		EndSession(nullptr);
 	if (!vn_gui::EnsureDisplay())
 		return false;
-	static bool sHookInstalled = false;
-	if (!sHookInstalled) {
-		sHookInstalled = true;
-		BWindow::vn_SetMouseDownHook(&MouseDownHook);
-		BWindow::vn_SetMenuEventHook(&MenuEventHook);
-	}
 	sSessionRoot = root;
 	fSelected = nullptr;
 	for (BMenuItem* item : fItems)
@@ -780,7 +824,7 @@ BMenu::vn_Close()
 	fMenuWindow = nullptr;
 	window->Close();
 	sOpenMenus.erase(std::remove(sOpenMenus.begin(), sOpenMenus.end(), this), sOpenMenus.end());
-	if (sOpenMenus.empty() && !sEndingSession && sSessionRoot != nullptr)
+	if (sOpenMenus.empty() && !sEndingSession && !sKeepSession && sSessionRoot != nullptr)
 		EndSession(nullptr);
 }
 
@@ -968,30 +1012,95 @@ BMenu::KeyDown(const char* bytes, int32 numBytes)
 			break;
 		case B_RIGHT_ARROW:
 			if (fSelected != nullptr && fSelected->Submenu() != nullptr) {
-				vn_Select(fSelected, true);
-				if (fOpenSubmenu != nullptr)
-					fOpenSubmenu->_MoveSelection(1);
+				_Enter(fSelected);
+			} else if (BMenuBar* bar = dynamic_cast<BMenuBar*>(vn_Root())) {
+				// Right of a menu lies the next menu of the bar.
+				if (bar->Layout() == B_ITEMS_IN_ROW)
+					bar->vn_OpenByKeyboard(1);
 			}
 			break;
 		case B_LEFT_ARROW:
-			if (fOpenedFrom != nullptr && fOpenedFrom->Layout() != B_ITEMS_IN_ROW)
+			if (fOpenedFrom != nullptr && fOpenedFrom->Layout() != B_ITEMS_IN_ROW) {
 				vn_Close();
+			} else if (BMenuBar* bar = dynamic_cast<BMenuBar*>(vn_Root())) {
+				if (bar->Layout() == B_ITEMS_IN_ROW)
+					bar->vn_OpenByKeyboard(-1);
+			}
 			break;
 		case B_ENTER:
 		case B_SPACE:
-			if (fSelected != nullptr && fSelected->Submenu() != nullptr) {
-				vn_Select(fSelected, true);
-				if (fOpenSubmenu != nullptr)
-					fOpenSubmenu->_MoveSelection(1);
-			} else if (fSelected != nullptr) {
+			if (fSelected != nullptr && fSelected->Submenu() != nullptr)
+				_Enter(fSelected);
+			else if (fSelected != nullptr)
 				vn_Choose(fSelected);
-			}
 			break;
 		case B_ESCAPE:
 			EndSession(nullptr);
 			break;
 		default:
-			BView::KeyDown(bytes, numBytes);
+			if (!_KeyToItem(bytes))
+				BView::KeyDown(bytes, numBytes);
 			break;
 	}
+}
+
+void
+BMenu::_Enter(BMenuItem* item)
+{
+	if (item->Submenu() != nullptr) {
+		vn_Select(item, true);
+		if (fOpenSubmenu != nullptr)
+			fOpenSubmenu->_MoveSelection(1);
+	} else {
+		vn_Choose(item);
+	}
+}
+
+bool
+BMenu::_KeyToItem(const char* bytes)
+{
+	// A letter goes to the item it triggers, else to the items it starts:
+	// one such item is chosen (or its submenu opened), between several the
+	// highlight moves on.
+	uint8 key = uint8(bytes[0]);
+	if (key <= ' ' || key >= 0x7f)
+		return false;
+	int lower = tolower(key);
+	std::vector<BMenuItem*> matches;
+	for (BMenuItem* item : fItems) {
+		if (_Selectable(item) && item->IsEnabled() && item->Trigger() != 0
+		    && tolower(uint8(item->Trigger())) == lower)
+			matches.push_back(item);
+	}
+	if (matches.empty()) {
+		for (BMenuItem* item : fItems) {
+			const char* label = item->Label();
+			if (_Selectable(item) && item->IsEnabled() && label != nullptr
+			    && tolower(uint8(label[0])) == lower)
+				matches.push_back(item);
+		}
+	}
+	if (matches.empty())
+		return true;
+	if (matches.size() == 1) {
+		_Enter(matches[0]);
+		return true;
+	}
+	auto current = std::find(matches.begin(), matches.end(), fSelected);
+	BMenuItem* next = current == matches.end() || current + 1 == matches.end() ? matches.front()
+	                                                                            : *(current + 1);
+	vn_Select(next, false);
+	return true;
+}
+
+void
+BMenu::vn_SelectItem(BMenuItem* item)
+{
+	vn_Select(item, false);
+}
+
+void
+BMenu::vn_MoveSelection(int32 direction)
+{
+	_MoveSelection(direction);
 }

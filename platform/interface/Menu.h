@@ -161,6 +161,11 @@ public:
 	float vn_ItemHeight() const;
 	/// The least width of a column menu (a menu field's menu is as wide as the field).
 	void vn_SetMinWidth(float width);
+	/// Highlights item (NULL: none) without opening its submenu, as the keyboard does.
+	void vn_SelectItem(BMenuItem* item);
+	/// Moves the highlight to the next (direction > 0) or previous selectable
+	/// item, wrapping around (from none: the first or the last).
+	void vn_MoveSelection(int32 direction);
 
 protected:
 	/// For menu bars and menu fields: a menu that is a view of a window.
@@ -195,6 +200,8 @@ private:
 	void _ItemRemoved(BMenuItem* item);
 	void _InvalidateItem(BMenuItem* item);
 	void _MoveSelection(int32 direction);
+	bool _KeyToItem(const char* bytes);
+	void _Enter(BMenuItem* item);
 	static bool _Selectable(BMenuItem* item);
 
 	std::vector<BMenuItem*> fItems;

@@ -267,6 +267,32 @@ BMenuBar::vn_FindShortcut(BWindow* window, uint32 key, uint32 modifiers)
 }
 
 bool
+BMenuBar::vn_OpenByKeyboard(int32 direction)
+{
+	int32 count = CountItems();
+	BMenuItem* current = vn_Selected();
+	int32 index = direction == 0 ? -1 : IndexOf(current);
+	for (int32 step = 0; step < count; step++) {
+		if (index < 0)
+			index = direction >= 0 ? 0 : count - 1;
+		else
+			index = (index + (direction >= 0 ? 1 : -1) + count) % count;
+		BMenuItem* item = ItemAt(index);
+		if (item == nullptr || item->Submenu() == nullptr || !item->IsEnabled())
+			continue;
+		if (item == current && item->Submenu()->vn_IsOpen())
+			return false;
+		vn_OpenTitle(item);
+		BMenu* menu = item->Submenu();
+		if (!menu->vn_IsOpen())
+			return false;
+		menu->vn_MoveSelection(1);
+		return true;
+	}
+	return false;
+}
+
+bool
 BMenuBar::vn_IsChoosable(BMenuItem* item)
 {
 	return item != nullptr && item->Submenu() == nullptr && item->IsEnabled();

@@ -3,9 +3,10 @@
 // BMenuBar: the menu laid out in a row across the top of a window. A click
 // on a title opens its menu under it (another click, Escape or a click
 // elsewhere closes it); moving to another title while a menu is open
-// switches menus. Command-key presses of the window reach the items of its
-// menu bars first: an enabled item with that shortcut is invoked, a
-// disabled one swallows the key.
+// switches menus. F10 opens the first menu; Left and Right go to the menu
+// beside the open one. Command-key presses of the window reach the items of
+// its menu bars first (also while a menu is open, which then closes): an
+// enabled item with that shortcut is invoked, a disabled one swallows the key.
 
 #include <Menu.h>
 
@@ -36,6 +37,10 @@ public:
 	static BMenuItem* vn_FindShortcut(BWindow* window, uint32 key, uint32 modifiers);
 	/// Whether item can be chosen: it and every menu and item leading to it are enabled.
 	static bool vn_IsChoosable(BMenuItem* item);
+	/// Opens a menu from the keyboard with its first item highlighted: the
+	/// first title's (direction 0, as F10 does), or the one after (1) or
+	/// before (-1) the open one, wrapping around. False when none opened.
+	bool vn_OpenByKeyboard(int32 direction);
 
 protected:
 	void vn_DrawBackground(BRect updateRect) override;

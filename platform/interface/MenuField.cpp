@@ -113,8 +113,12 @@ public:
 			return;
 		}
 		vn_CloseSession();
-		item->Submenu()->vn_SetMinWidth(Bounds().Width() + 1);
+		BMenu* menu = item->Submenu();
+		menu->vn_SetMinWidth(Bounds().Width() + 1);
 		vn_OpenTitle(item);
+		// The choice shown opens highlighted, so the keys start from it.
+		if (menu->vn_IsOpen())
+			menu->vn_SelectItem(menu->FindMarked());
 		Invalidate();
 	}
 
@@ -154,10 +158,13 @@ BMenuField::_Init(const char* label, BMenu* menu, bool fixedSize)
 	fEnabled = true;
 	fFixedSize = fixedSize;
 	fMarker = true;
-	// The label is in the view's own plain font, as a text control's is; only
-	// the bar and the menu use the menu font.
+	// The label and the choice shown are in the view's own plain font, as a
+	// text control's are; only the open menu uses the menu font.
 	fDivider = fLabel.empty() ? 0 : std::ceil(StringWidth(fLabel.c_str())) + 8;
 	fBar = new FieldMenuBar(BRect(0, 0, 10, BMenuBar::vn_BarHeight() + 2), this);
+	BFont font;
+	GetFont(&font);
+	fBar->SetFont(&font);
 	if (menu != nullptr) {
 		fBar->AddItem(menu);
 		if (BMenuItem* marked = menu->FindMarked()) {
@@ -207,7 +214,7 @@ BMenuField::Draw(BRect)
 	vn_gui::ControlLook::DrawLabel(this, fLabel.c_str(),
 	    BPoint(std::max(x, 0.0f), vn_gui::ControlLook::CenteredBaseline(this, labelRect)),
 	    fEnabled);
-	if (IsFocus() && Window() != nullptr && Window()->IsActive()) {
+	if (vn_ShowsFocus()) {
 		vn_gui::ControlLook::DrawFocusLine(
 		    this, std::max(x, 0.0f), std::max(x, 0.0f) + width, labelRect.bottom);
 	}

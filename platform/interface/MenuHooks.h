@@ -15,7 +15,14 @@ class BAlert;
 class BMenu;
 class BMenuItem;
 
+class BWindow;
+
 namespace vn_gui {
+
+/// The window whose handler is running now (the newest locked one that is
+/// not a menu's): a pop-up's items without a target send to it, and an
+/// alert belongs to it.
+BWindow* CallingWindow();
 
 /// Takes the next queued pop-up answer (a label path; empty: cancel); false when none.
 bool TakePopUpAnswer(std::vector<std::string>* path);

@@ -53,7 +53,7 @@ BPictureButton::Draw(BRect)
 	}
 	if (picture != nullptr)
 		DrawPicture(picture, BPoint(0, 0));
-	if (IsFocus() && IsEnabled())
+	if (vn_ShowsFocus() && IsEnabled())
 		ControlLook::DrawFocusRect(this, Bounds());
 }
 

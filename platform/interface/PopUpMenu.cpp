@@ -10,11 +10,8 @@
 #include "MenuHooks.h"
 #include "MenuWindow.h"
 
-namespace {
-
-// The window whose handler is calling Go(): items without a target send to it.
 BWindow*
-CallingWindow()
+vn_gui::CallingWindow()
 {
 	BWindow* caller = nullptr;
 	for (BWindow* window : vn_gui::AllWindows()) {
@@ -23,8 +20,6 @@ CallingWindow()
 	}
 	return caller;
 }
-
-} // namespace
 
 BPopUpMenu::BPopUpMenu(const char* name, bool radioMode, bool labelFromMarked, menu_layout layout) :
     BMenu(name, layout),
@@ -58,7 +53,7 @@ BPopUpMenu::Go(BPoint where, bool deliversMessage, bool openAnyway, BRect, bool 
 	fDelivers = deliversMessage;
 	fAsync = async;
 	if (Superitem() == nullptr)
-		vn_SetOwnerWindow(CallingWindow());
+		vn_SetOwnerWindow(vn_gui::CallingWindow());
 
 	// A test may have said beforehand what the user picks.
 	std::vector<std::string> answer;

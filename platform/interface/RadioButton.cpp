@@ -83,7 +83,7 @@ BRadioButton::Draw(BRect)
 
 	const char* label = Label();
 	if (label == nullptr || label[0] == '\0') {
-		if (IsFocus() && enabled)
+		if (vn_ShowsFocus() && enabled)
 			ControlLook::DrawFocusRect(this, circle.InsetByCopy(-1, -1));
 		return;
 	}

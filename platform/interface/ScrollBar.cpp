@@ -344,9 +344,21 @@ BScrollBar::_ThumbRect() const
 BScrollBar::Part
 BScrollBar::_PartAt(BPoint where) const
 {
-	if (_ArrowRect(false).Contains(where))
+	// The arrows take the bar's border around them too, so that a press at
+	// the very end of the bar still hits one.
+	BRect bounds = Bounds();
+	BRect back = _ArrowRect(false);
+	BRect forwardArrow = _ArrowRect(true);
+	if (fOrientation == B_VERTICAL) {
+		back.Set(bounds.left, bounds.top, bounds.right, back.bottom);
+		forwardArrow.Set(bounds.left, forwardArrow.top, bounds.right, bounds.bottom);
+	} else {
+		back.Set(bounds.left, bounds.top, back.right, bounds.bottom);
+		forwardArrow.Set(forwardArrow.left, bounds.top, bounds.right, bounds.bottom);
+	}
+	if (back.IsValid() && back.Contains(where))
 		return kArrowBack;
-	if (_ArrowRect(true).Contains(where))
+	if (forwardArrow.IsValid() && forwardArrow.Contains(where))
 		return kArrowForward;
 	BRect thumb = _ThumbRect();
 	if (!thumb.IsValid())
@@ -375,29 +387,31 @@ BScrollBar::_DrawArrow(BRect rect, bool forward, bool pressed)
 	else
 		ControlLook::DrawEdge(this, rect, ControlLook::Light(), ControlLook::Shadow());
 
-	// A small solid triangle pointing along the bar.
-	float cx = std::floor((rect.left + rect.right) / 2);
-	float cy = std::floor((rect.top + rect.bottom) / 2);
+	// A solid triangle pointing along the bar, drawn row by row so that the
+	// back arrow is the exact mirror image of the forward one: seven pixels
+	// across and four along for the usual thickness.
+	float across = fOrientation == B_VERTICAL ? rect.Width() + 1 : rect.Height() + 1;
+	float length = fOrientation == B_VERTICAL ? rect.Height() + 1 : rect.Width() + 1;
+	int32 half = std::max(int32(1), int32(std::floor((std::min(across, length) + 2) / 4)));
+	// The centre across the bar, and the first row along it (from the end
+	// the arrow points away from).
+	float centre = std::floor(((fOrientation == B_VERTICAL ? rect.left : rect.top) * 2 + across - 1) / 2);
+	float offset = std::floor((length - (half + 1)) / 2);
 	if (pressed) {
-		cx += 1;
-		cy += 1;
-	}
-	// Seven pixels across the bar, four along it, for the usual thickness.
-	float half = std::max(1.0f, std::floor(std::min(rect.Width(), rect.Height()) / 4));
-	float along = half;
-	float dir = forward ? 1 : -1;
-	BPoint a, b, c;
-	if (fOrientation == B_VERTICAL) {
-		a = BPoint(cx - half, cy - dir * along / 2);
-		b = BPoint(cx + half, cy - dir * along / 2);
-		c = BPoint(cx, cy + dir * (along - along / 2));
-	} else {
-		a = BPoint(cx - dir * along / 2, cy - half);
-		b = BPoint(cx - dir * along / 2, cy + half);
-		c = BPoint(cx + dir * (along - along / 2), cy);
+		centre += 1;
+		offset += 1;
 	}
 	SetHighColor(enabled ? make_color(0, 0, 0) : ControlLook::Shadow());
-	FillTriangle(a, b, c);
+	for (int32 row = 0; row <= half; row++) {
+		// Row 0 is the base (widest), row half the tip.
+		float spread = float(half - row);
+		float at = forward ? (fOrientation == B_VERTICAL ? rect.top : rect.left) + offset + row
+		                   : (fOrientation == B_VERTICAL ? rect.bottom : rect.right) - offset - row;
+		if (fOrientation == B_VERTICAL)
+			StrokeLine(BPoint(centre - spread, at), BPoint(centre + spread, at));
+		else
+			StrokeLine(BPoint(at, centre - spread), BPoint(at, centre + spread));
+	}
 }
 
 void

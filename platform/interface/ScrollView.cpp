@@ -4,6 +4,7 @@
 #include <ControlLook.h>
 #include <Message.h>
 #include <ScrollBar.h>
+#include <Window.h>
 
 using vn_gui::ControlLook;
 
@@ -124,13 +125,15 @@ void
 BScrollView::Draw(BRect)
 {
 	BRect bounds = Bounds();
+	// The highlight marks the focus, which an inactive window does not show.
+	bool highlighted = fHighlighted && Window() != nullptr && Window()->IsActive();
 	if (fBorder == B_PLAIN_BORDER) {
-		SetHighColor(fHighlighted ? keyboard_navigation_color() : ControlLook::Shadow());
+		SetHighColor(highlighted ? keyboard_navigation_color() : ControlLook::Shadow());
 		StrokeRect(bounds);
 	} else if (fBorder == B_FANCY_BORDER) {
 		ControlLook::DrawEdge(this, bounds, ControlLook::Shadow(), ControlLook::Light());
 		BRect inner = bounds.InsetByCopy(1, 1);
-		if (fHighlighted) {
+		if (highlighted) {
 			SetHighColor(keyboard_navigation_color());
 			StrokeRect(inner);
 		} else

@@ -289,7 +289,7 @@ BTabView::DrawTabs()
 		fTabs[i]->DrawTab(this, frame, position, true);
 		if (i == fSelection)
 			selected = frame;
-		if (i == fFocus && IsFocus())
+		if (i == fFocus && vn_ShowsFocus())
 			fTabs[i]->DrawFocusMark(this, frame);
 	}
 	return selected;

@@ -117,6 +117,12 @@ bool GetPixel(BWindow* window, BPoint point, uint8* red, uint8* green, uint8* bl
 /// window has been shown.
 bool GetShownPixel(BWindow* window, BPoint point, uint8* red, uint8* green, uint8* blue);
 
+/// The text the window's title bar shows ("" before it was shown).
+std::string ShownTitle(BWindow* window);
+/// Whether the display keeps window above owner as a dialog of it (on X:
+/// WM_TRANSIENT_FOR and the dialog type).
+bool ShownAbove(BWindow* window, BWindow* owner);
+
 // Drag and drop from other programs.
 
 /// Drops files (absolute paths) on a view, as a file manager does.

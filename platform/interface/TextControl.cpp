@@ -167,7 +167,7 @@ BTextControl::Draw(BRect)
 	BRect field = _FieldFrame();
 	ControlLook::DrawEdge(this, field, ControlLook::Shadow(), ControlLook::Light());
 	BRect inner = field.InsetByCopy(1, 1);
-	if (fText != nullptr && fText->IsFocus() && IsEnabled())
+	if (fText != nullptr && fText->vn_ShowsFocus() && IsEnabled())
 		ControlLook::DrawFocusRect(this, inner);
 	else
 		ControlLook::DrawEdge(this, inner, ControlLook::DarkShadow(), ControlLook::Panel());

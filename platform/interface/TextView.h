@@ -247,6 +247,7 @@ private:
 	float _MaxWidth() const;
 	void _DrawLine(int32 line, BRect update);
 	BRect _CaretRect() const;
+	float _CaretX(float x) const;
 	void _InvalidateLines(int32 fromLine, int32 toLine);
 	void _InvalidateRange(int32 start, int32 end);
 	void _SetCaretVisible(bool visible);

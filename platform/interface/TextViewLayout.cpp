@@ -442,7 +442,16 @@ BTextView::_CaretRect() const
 {
 	float height;
 	BPoint p = PointAt(fSelStart, &height);
-	return BRect(p.x - 1, p.y, p.x + 1, p.y + height - 1);
+	float x = _CaretX(p.x);
+	return BRect(x - 1, p.y, x + 1, p.y + height - 1);
+}
+
+float
+BTextView::_CaretX(float x) const
+{
+	// The pixel column after the one the previous letter ends in: a
+	// one-pixel line that leaves that letter whole.
+	return std::floor(x) + 1;
 }
 
 void
@@ -479,7 +488,8 @@ BTextView::Draw(BRect updateRect)
 		float height;
 		BPoint p = PointAt(fSelStart, &height);
 		SetHighColor(_StyleAt(fSelStart - 1).color);
-		StrokeLine(BPoint(p.x, p.y), BPoint(p.x, p.y + height - 1));
+		float x = _CaretX(p.x);
+		StrokeLine(BPoint(x, p.y), BPoint(x, p.y + height - 1));
 	}
 }
 
@@ -489,7 +499,9 @@ BTextView::_DrawLine(int32 line, BRect)
 	const Line& l = fLines[line];
 	int32 end = _LineEnd(line);
 	float top = fTextRect.top + l.top;
-	float baseline = top + l.ascent;
+	// The letters stand on the last row of the ascent, so that the descent
+	// below them stays inside the line.
+	float baseline = top + l.ascent - 1;
 	float left = _LineLeft(line);
 	rgb_color background = ViewColor();
 	rgb_color highlight = tint_color(background, B_DARKEN_2_TINT);

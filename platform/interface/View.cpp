@@ -160,6 +160,12 @@ BView::KeyDown(const char* bytes, int32 numBytes)
 		fWindow->MessageReceived(current);
 }
 
+bool
+BView::vn_ShowsFocus() const
+{
+	return IsFocus() && fWindow != nullptr && fWindow->IsActive();
+}
+
 void
 BView::KeyUp(const char*, int32)
 {

@@ -177,6 +177,9 @@ public:
 	status_t SetEventMask(uint32 mask, uint32 options = 0);
 	uint32 EventMask() const;
 	bool IsFocus() const;
+	/// Whether the view shows its focus mark: it has the focus and its
+	/// window is the active one (an inactive window shows no focus).
+	bool vn_ShowsFocus() const;
 	/// Starts dragging a copy of message (the caller keeps the original); the
 	/// view under the pointer at the release receives it in MessageReceived.
 	void DragMessage(BMessage* message, BRect dragRect, BHandler* replyTo = nullptr);

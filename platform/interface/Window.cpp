@@ -6,9 +6,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <string>
+#include <strings.h>
 
 #include <AppKitPrivate.h>
 #include <Application.h>
+#include <Button.h>
 #include <EventLoop.h>
 #include <Message.h>
 #include <MessageQueue.h>
@@ -23,7 +26,7 @@ namespace {
 
 BWindow::DefaultButtonHooks sButtonHooks = { nullptr, nullptr };
 bool (*sMenuShortcutHook)(BWindow*, uint32, uint32) = nullptr;
-void (*sMouseDownHook)(BWindow*, BPoint) = nullptr;
+bool (*sMouseDownHook)(BWindow*, BPoint) = nullptr;
 bool (*sMenuEventHook)(BWindow*, BMessage*) = nullptr;
 
 // The modifiers a shortcut is told apart by.
@@ -66,6 +69,39 @@ FeelFor(window_type type)
 		default:
 			return B_NORMAL_WINDOW_FEEL;
 	}
+}
+
+// A button that cancels: labelled "Cancel" (an ellipsis after it aside) or
+// named "cancel".
+bool
+IsCancelButton(BButton* button)
+{
+	const char* name = button->Name();
+	if (name != nullptr && strcasecmp(name, "cancel") == 0)
+		return true;
+	std::string label = button->Label() != nullptr ? button->Label() : "";
+	for (const char* tail : { "\xE2\x80\xA6", "..." }) {
+		size_t length = strlen(tail);
+		if (label.size() > length && label.compare(label.size() - length, length, tail) == 0)
+			label.erase(label.size() - length);
+	}
+	return strcasecmp(label.c_str(), "cancel") == 0;
+}
+
+BButton*
+FindCancelButton(BView* view)
+{
+	for (int32 i = 0; i < view->CountChildren(); i++) {
+		BView* child = view->ChildAt(i);
+		if (child->IsHidden())
+			continue;
+		BButton* button = dynamic_cast<BButton*>(child);
+		if (button != nullptr && button->IsEnabled() && IsCancelButton(button))
+			return button;
+		if (BButton* found = FindCancelButton(child))
+			return found;
+	}
+	return nullptr;
 }
 
 } // namespace
@@ -119,6 +155,7 @@ BWindow::_Init(BRect frame, const char* title, window_look look, window_feel fee
 	fPointerButtons = 0;
 	fPulseTimer = -1;
 	fQuitting = false;
+	fSwallowRelease = false;
 	fPort = new vn_gui::WindowPort(this);
 
 	fTopView = new BView(fFrame.OffsetToCopy(0, 0), "_top_view_", B_FOLLOW_ALL, 0);
@@ -154,6 +191,14 @@ BWindow::~BWindow()
 void
 BWindow::MessageReceived(BMessage* message)
 {
+	// Escape that no view used does what the window's Cancel button does.
+	if (message->what == B_KEY_DOWN && strcmp(message->GetString("bytes", ""), "\x1b") == 0
+	    && (message->GetInt32("modifiers", 0) & kShortcutModifiers) == 0) {
+		if (BButton* cancel = FindCancelButton(fTopView)) {
+			cancel->Invoke();
+			return;
+		}
+	}
 	BLooper::MessageReceived(message);
 }
 
@@ -774,7 +819,7 @@ BWindow::vn_SetMenuShortcutHook(bool (*hook)(BWindow*, uint32, uint32))
 }
 
 void
-BWindow::vn_SetMouseDownHook(void (*hook)(BWindow*, BPoint))
+BWindow::vn_SetMouseDownHook(bool (*hook)(BWindow*, BPoint))
 {
 	sMouseDownHook = hook;
 }
@@ -887,6 +932,18 @@ BWindow::vn_GetPointer(BPoint* screenWhere, uint32* buttons) const
 		*screenWhere = fPointerWhere;
 	if (buttons != nullptr)
 		*buttons = fPointerButtons;
+}
+
+void
+BWindow::vn_SetOwner(BWindow* owner)
+{
+	fPort->SetOwner(owner != this ? owner : nullptr);
+}
+
+BWindow*
+BWindow::vn_Owner() const
+{
+	return fPort->Owner();
 }
 
 void
@@ -1009,6 +1066,13 @@ BWindow::DispatchMessage(BMessage* message, BHandler* target)
 					fActive = active;
 					WindowActivated(active);
 					fTopView->_ActivateTree(active);
+					// The focus mark (drawn by the view or around it by its
+					// parent) shows only in the active window.
+					if (fFocus != nullptr) {
+						fFocus->Invalidate();
+						if (fFocus->Parent() != nullptr && fFocus->Parent() != fTopView)
+							fFocus->Parent()->Invalidate();
+					}
 					if (sMenuEventHook != nullptr)
 						sMenuEventHook(this, message);
 				}
@@ -1295,8 +1359,12 @@ BWindow::_HandleMouse(BMessage* message)
 
 	switch (message->what) {
 		case B_MOUSE_DOWN: {
-			if (sMouseDownHook != nullptr)
-				sMouseDownHook(this, ConvertToScreen(where));
+			fSwallowRelease = false;
+			if (sMouseDownHook != nullptr && sMouseDownHook(this, ConvertToScreen(where))) {
+				// The click closed the menus; it does not act on what lies under them.
+				fSwallowRelease = true;
+				break;
+			}
 			BView* view = _MouseTarget(where);
 			_SendTransits(where, fTopView->vn_ViewAt(where), nullptr, buttons);
 			fLastMouseDownView = view;
@@ -1308,6 +1376,10 @@ BWindow::_HandleMouse(BMessage* message)
 			break;
 		}
 		case B_MOUSE_UP: {
+			if (fSwallowRelease) {
+				fSwallowRelease = false;
+				break;
+			}
 			BView* view = _MouseTarget(where);
 			if (drag != nullptr) {
 				// The drag ends: the view under the pointer receives the

@@ -41,11 +41,11 @@ public:
 	virtual ~BWindow();
 
 	// Hooks.
-	virtual void DispatchMessage(BMessage* message, BHandler* target);
-	virtual void MessageReceived(BMessage* message);
+	void DispatchMessage(BMessage* message, BHandler* target) override;
+	void MessageReceived(BMessage* message) override;
 	/// Asked when the user closes the window; true lets it quit.
-	virtual bool QuitRequested();
-	virtual void Quit();
+	bool QuitRequested() override;
+	void Quit() override;
 	virtual void WindowActivated(bool active);
 	virtual void FrameMoved(BPoint newPosition);
 	virtual void FrameResized(float newWidth, float newHeight);
@@ -156,6 +156,13 @@ public:
 	status_t SendBehind(const BWindow* window);
 	/// The window's current pointer position (screen) and buttons; safe from any thread.
 	void vn_GetPointer(BPoint* screenWhere, uint32* buttons) const;
+	/// The window this one belongs to (an alert's or a panel's): the window
+	/// manager keeps it above that one and does not list it as a program of
+	/// its own. Without one, a window that is modal, floating or not
+	/// minimizable belongs to the window that is active when it shows.
+	void vn_SetOwner(BWindow* owner);
+	/// The window it was shown for (NULL when none or gone).
+	BWindow* vn_Owner() const;
 
 	/// How the button class plugs in: SetDefaultButton converts the button to
 	/// its view with asView and tells it with setDefault; the window then gives
@@ -169,8 +176,10 @@ public:
 	/// How menu bars take command-key presses before the window's own
 	/// shortcuts: return true when the key chose a menu item.
 	static void vn_SetMenuShortcutHook(bool (*hook)(BWindow* window, uint32 key, uint32 modifiers));
-	/// How open menus hear of a press in any window (to close when it is outside them).
-	static void vn_SetMouseDownHook(void (*hook)(BWindow* window, BPoint screenWhere));
+	/// How open menus hear of a press in any window (to close when it is
+	/// outside them): true when the press closed them, which is then all it
+	/// does (neither it nor its release reaches a view).
+	static void vn_SetMouseDownHook(bool (*hook)(BWindow* window, BPoint screenWhere));
 	/// How open menus hear of the keys typed into a window and of its
 	/// activation changes (menu windows never take the activation, so the
 	/// keys arrive at the window that keeps it): return true when a key went
@@ -251,4 +260,6 @@ private:
 	uint32 fPointerButtons;
 	int32 fPulseTimer;
 	bool fQuitting;
+	// The press that closed the open menus was swallowed; so is its release.
+	bool fSwallowRelease;
 };

@@ -4,16 +4,20 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 
 #include <algorithm>
+#include <cctype>
 #include <atomic>
 #include <cstdio>
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include <AppFileInfo.h>
 #include <EventLoop.h>
+#include <File.h>
 #include <GuiPrivate.h>
 #include <InterfaceDefs.h>
 #include <Message.h>
@@ -51,6 +55,38 @@ namespace {
 	}
 
 } // namespace
+
+std::string
+ProgramDisplayName()
+{
+	static std::string sName = [] {
+		std::string name;
+		BFile file("/proc/self/exe", B_READ_ONLY);
+		BAppFileInfo info(&file);
+		version_info version;
+		if (info.InitCheck() == B_OK && info.GetVersionInfo(&version, B_APP_VERSION_KIND) == B_OK) {
+			version.short_info[sizeof(version.short_info) - 1] = '\0';
+			name = version.short_info;
+			// "Varnook 1.0.0" names the program "Varnook".
+			size_t space = name.find_last_of(' ');
+			if (space != std::string::npos && space + 1 < name.size()
+			    && isdigit(uint8(name[space + 1])))
+				name.erase(space);
+		}
+		if (name.empty()) {
+			// The executable's whole name (the kernel's short name is cut at 15 bytes).
+			name = QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe")))
+			           .fileName()
+			           .toStdString();
+			if (name.empty())
+				name = ProgramName();
+			if (!name.empty())
+				name[0] = char(toupper(uint8(name[0])));
+		}
+		return name;
+	}();
+	return sName;
+}
 
 bool
 EnsureDisplay()

@@ -33,9 +33,9 @@ namespace {
 		return path.startsWith(prefix);
 	}
 
-	// Lets the panel's filter decide every entry the dialog lists. The folder
-	// shown and its ancestors always pass, so the dialog can always show where
-	// it is; the filter decides about everything inside.
+	// Lets the panel's filter decide which files the dialog lists. The folder
+	// shown, its ancestors and every folder in it always pass, so the dialog
+	// can always show where it is and go elsewhere.
 	class FilterModel : public QSortFilterProxyModel {
 	public:
 		explicit FilterModel(BFilePanel* panel) :
@@ -63,8 +63,14 @@ namespace {
 			QFileSystemModel* files = qobject_cast<QFileSystemModel*>(sourceModel());
 			if (files == nullptr)
 				return true;
-			QString path = files->filePath(files->index(row, 0, parent));
+			QModelIndex index = files->index(row, 0, parent);
+			QString path = files->filePath(index);
 			if (path.isEmpty() || IsAncestorOrSelf(path, fCurrent))
+				return true;
+			// Folders (and volumes, and links to them) are the way to other
+			// files: always listed, whatever the filter says about them.
+			// Choosing one is still up to the filter.
+			if (files->isDir(index))
 				return true;
 			return fPanel->vn_Accepts(path.toUtf8().constData());
 		}

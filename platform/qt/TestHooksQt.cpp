@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QImage>
+#include <QWindow>
 #include <QMimeData>
 #include <QPixmap>
 #include <QUrl>
@@ -408,6 +409,24 @@ GetShownPixel(BWindow* window, BPoint point, uint8* red, uint8* green, uint8* bl
 	*green = uint8(color.green());
 	*blue = uint8(color.blue());
 	return true;
+}
+
+std::string
+ShownTitle(BWindow* window)
+{
+	vn_gui::WindowWidget* widget = WidgetOf(window);
+	return widget != nullptr ? widget->windowTitle().toStdString() : std::string();
+}
+
+bool
+ShownAbove(BWindow* window, BWindow* owner)
+{
+	vn_gui::WindowWidget* widget = WidgetOf(window);
+	vn_gui::WindowWidget* ownerWidget = WidgetOf(owner);
+	if (widget == nullptr || ownerWidget == nullptr || widget->windowHandle() == nullptr)
+		return false;
+	return widget->windowHandle()->transientParent() == ownerWidget->windowHandle()
+	    && widget->windowType() == Qt::Dialog;
 }
 
 bool

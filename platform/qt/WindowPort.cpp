@@ -18,6 +18,7 @@
 #include <Window.h>
 
 #include "WindowWidget.h"
+#include "X11WindowHints.h"
 
 namespace vn_gui {
 
@@ -70,6 +71,28 @@ namespace {
 		return !widget->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus);
 	}
 
+	// A window that belongs to another one: modal, floating, or one that
+	// cannot be minimized on its own (a dialog).
+	bool
+	IsSecondary(BWindow* window)
+	{
+		if (IsPopUp(window->Look(), window->Feel()))
+			return false;
+		return window->IsModal() || window->IsFloating()
+		    || window->Look() == B_MODAL_WINDOW_LOOK || window->Look() == B_FLOATING_WINDOW_LOOK
+		    || (window->Flags() & B_NOT_MINIMIZABLE) != 0;
+	}
+
+	// What the title bar shows: the title, or the program's name for a
+	// window without one (an alert).
+	QString
+	ShownTitle(const char* title)
+	{
+		if (title != nullptr && title[0] != '\0')
+			return QString::fromUtf8(title);
+		return QString::fromStdString(ProgramDisplayName());
+	}
+
 } // namespace
 
 struct WindowPort::Impl {
@@ -88,6 +111,9 @@ struct WindowPort::Impl {
 	bool changed = false;
 	WindowWidget* widget = nullptr;
 	bool shown = false;
+	// The window asked for (explicit) and the one shown for.
+	BWindow* owner = nullptr;
+	BWindow* shownFor = nullptr;
 	float minWidth = 0, maxWidth = 32768, minHeight = 0, maxHeight = 32768;
 
 	void
@@ -144,14 +170,20 @@ WindowPort::Show()
 			Qt::QueuedConnection);
 		return;
 	}
+	BWindow* owner = _ChooseOwner();
+	bool ownerChanged = owner != fImpl->shownFor;
+	fImpl->shownFor = owner;
 	if (fImpl->widget == nullptr) {
 		fImpl->widget = new WindowWidget(this, fWindow);
-		fImpl->widget->setWindowTitle(QString::fromUtf8(fWindow->Title()));
+		fImpl->widget->setWindowTitle(ShownTitle(fWindow->Title()));
 		SetAppearance(fWindow->Look(), fWindow->Feel(), fWindow->Flags());
 		BRect frame = fWindow->Frame();
 		fImpl->widget->setGeometry(
 		    int(frame.left), int(frame.top), int(frame.Width()) + 1, int(frame.Height()) + 1);
+	} else if (ownerChanged) {
+		SetAppearance(fWindow->Look(), fWindow->Feel(), fWindow->Flags());
 	}
+	_ApplyOwner();
 	_EnsureBacking();
 	fImpl->widget->show();
 	if (QGuiApplication::platformName() != QLatin1String("offscreen"))
@@ -198,7 +230,7 @@ WindowPort::SetTitle(const char* title)
 	WindowWidget* widget = fImpl->widget;
 	if (widget == nullptr)
 		return;
-	QString text = QString::fromUtf8(title != nullptr ? title : "");
+	QString text = ShownTitle(title);
 	OnDisplay(widget, [widget, text] { widget->setWindowTitle(text); });
 }
 
@@ -231,13 +263,71 @@ WindowPort::Activate()
 }
 
 void
+WindowPort::SetOwner(BWindow* owner)
+{
+	fImpl->owner = owner;
+}
+
+BWindow*
+WindowPort::Owner() const
+{
+	BWindow* owner = fImpl->shownFor;
+	return owner != nullptr && IsWindowAlive(owner) ? owner : nullptr;
+}
+
+BWindow*
+WindowPort::_ChooseOwner() const
+{
+	auto usable = [this](BWindow* window) {
+		return window != nullptr && window != fWindow && IsWindowAlive(window)
+		    && window->vn_Port() != nullptr && window->vn_Port()->Widget() != nullptr
+		    && !IsPopUp(window->Look(), window->Feel());
+	};
+	if (usable(fImpl->owner))
+		return fImpl->owner;
+	if (!IsSecondary(fWindow))
+		return nullptr;
+	QWidget* active = QApplication::activeWindow();
+	for (BWindow* window : AllWindows()) {
+		if (usable(window) && window->vn_Port()->Widget() == active)
+			return window;
+	}
+	return nullptr;
+}
+
+void
+WindowPort::_ApplyOwner()
+{
+	WindowWidget* widget = fImpl->widget;
+	BWindow* owner = Owner();
+	WindowWidget* ownerWidget = owner != nullptr ? owner->vn_Port()->Widget() : nullptr;
+	if (widget == nullptr)
+		return;
+	// The native windows exist from here on; the display keeps this one
+	// above its owner (an X window manager hears of it as WM_TRANSIENT_FOR).
+	QWindow* handle = widget->windowHandle();
+	if (handle == nullptr) {
+		widget->winId();
+		handle = widget->windowHandle();
+	}
+	QWindow* parent = nullptr;
+	if (ownerWidget != nullptr) {
+		ownerWidget->winId();
+		parent = ownerWidget->windowHandle();
+	}
+	if (handle != nullptr && handle->transientParent() != parent)
+		handle->setTransientParent(parent);
+}
+
+void
 WindowPort::SetAppearance(window_look look, window_feel feel, uint32 flags)
 {
 	WindowWidget* widget = fImpl->widget;
 	if (widget == nullptr)
 		return;
 	OnDisplay(widget, [this, widget, look, feel, flags] {
-		Qt::WindowFlags qtFlags = Qt::Window;
+		// A window shown for another one is a dialog to the window manager.
+		Qt::WindowFlags qtFlags = fImpl->shownFor != nullptr ? Qt::Dialog : Qt::Window;
 		switch (look) {
 			case B_MODAL_WINDOW_LOOK:
 				qtFlags = Qt::Dialog;
@@ -272,7 +362,8 @@ WindowPort::SetAppearance(window_look look, window_feel feel, uint32 flags)
 			widget->setAttribute(Qt::WA_ShowWithoutActivating);
 		}
 		bool visible = widget->isVisible();
-		if (widget->windowFlags() != qtFlags)
+		bool recreated = widget->windowFlags() != qtFlags;
+		if (recreated)
 			widget->setWindowFlags(qtFlags);
 		bool modal = feel == B_MODAL_APP_WINDOW_FEEL || feel == B_MODAL_SUBSET_WINDOW_FEEL
 		    || feel == B_MODAL_ALL_WINDOW_FEEL;
@@ -293,8 +384,24 @@ WindowPort::SetAppearance(window_look look, window_feel feel, uint32 flags)
 			widget->setMinimumSize(minW, minH);
 			widget->setMaximumSize(maxW, maxH);
 		}
+		if (recreated)
+			_ApplyOwner();
 		if (visible && !widget->isVisible())
 			widget->show();
+		if (look != B_BORDERED_WINDOW_LOOK && look != B_NO_BORDER_WINDOW_LOOK) {
+			// Exactly the buttons and functions the flags allow, also for a
+			// window that offers none of close, minimize and maximize.
+			WindowFunctions functions;
+			functions.closable = (flags & B_NOT_CLOSABLE) == 0;
+			functions.minimizable
+			    = (flags & B_NOT_MINIMIZABLE) == 0 && look != B_MODAL_WINDOW_LOOK;
+			functions.zoomable = (flags & B_NOT_ZOOMABLE) == 0 && (flags & B_NOT_RESIZABLE) == 0
+			    && look != B_MODAL_WINDOW_LOOK;
+			functions.resizable = (flags & B_NOT_RESIZABLE) == 0
+			    && (flags & (B_NOT_H_RESIZABLE | B_NOT_V_RESIZABLE))
+			        != (B_NOT_H_RESIZABLE | B_NOT_V_RESIZABLE);
+			SetX11WindowFunctions(widget, functions);
+		}
 	});
 }
 

@@ -42,6 +42,10 @@ public:
 	void SetFrame(BRect frame);
 	void Activate();
 	void SetAppearance(window_look look, window_feel feel, uint32 flags);
+	/// The window this one is shown for (NULL: chosen when it shows).
+	void SetOwner(BWindow* owner);
+	/// The window it was last shown for (NULL when none or gone).
+	BWindow* Owner() const;
 	void SetSizeLimits(float minWidth, float maxWidth, float minHeight, float maxHeight);
 	void Minimize(bool minimize);
 	void CursorChanged(BView* view);
@@ -90,6 +94,8 @@ public:
 private:
 	struct Impl;
 	void _EnsureBacking();
+	BWindow* _ChooseOwner() const;
+	void _ApplyOwner();
 	void _ConfigurePainter(BView* view);
 
 	BWindow* fWindow;

@@ -545,9 +545,11 @@ WindowWidget::inputMethodQuery(Qt::InputMethodQuery query) const
 void
 WindowWidget::closeEvent(QCloseEvent* event)
 {
-	// The window decides: QuitRequested() runs in its looper.
+	// The window decides: QuitRequested() runs in its looper. A window that
+	// is not closable refuses the request (a window manager may still send
+	// it, e.g. on Alt+F4).
 	event->ignore();
-	if (fWindow == nullptr)
+	if (fWindow == nullptr || (fWindow->Flags() & B_NOT_CLOSABLE) != 0)
 		return;
 	BMessage message(B_QUIT_REQUESTED);
 	_Post(&message);
@@ -579,6 +581,17 @@ WindowWidget::resizeEvent(QResizeEvent*)
 void
 WindowWidget::changeEvent(QEvent* event)
 {
+	if (event->type() == QEvent::WindowStateChange && fWindow != nullptr) {
+		// A window manager that offers what the flags refuse (minimize,
+		// maximize) is undone at once, as a refused close is.
+		uint32 flags = fWindow->Flags();
+		Qt::WindowStates state = windowState();
+		bool refused = ((state & Qt::WindowMinimized) != 0 && (flags & B_NOT_MINIMIZABLE) != 0)
+		    || ((state & (Qt::WindowMaximized | Qt::WindowFullScreen)) != 0
+		        && (flags & (B_NOT_ZOOMABLE | B_NOT_RESIZABLE)) != 0);
+		if (refused)
+			QMetaObject::invokeMethod(this, [this] { showNormal(); }, Qt::QueuedConnection);
+	}
 	if (event->type() == QEvent::ActivationChange && fWindow != nullptr) {
 		BMessage message(B_WINDOW_ACTIVATED);
 		message.AddInt64("when", system_time());

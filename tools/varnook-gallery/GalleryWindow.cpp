@@ -133,6 +133,10 @@ GalleryWindow::_BuildMenuBar()
 	bar->AddItem(edit);
 	BMenu* windows = new BMenu("Window");
 	windows->AddItem(new BMenuItem("Table\xE2\x80\xA6", new BMessage(kOpenTable), 'T'));
+	// The application opens it: the widgets window is the application's.
+	BMenuItem* widgets = new BMenuItem("Widgets", new BMessage('gwdg'), 'W', B_SHIFT_KEY);
+	widgets->SetTarget(be_app);
+	windows->AddItem(widgets);
 	bar->AddItem(windows);
 	AddChild(bar);
 }
@@ -354,8 +358,13 @@ void
 GalleryWindow::_OpenDialog()
 {
 	if (fDialog != nullptr) {
-		fDialog->Pop();
-		return;
+		// The dialog may have quit meanwhile: a window that is gone refuses the lock.
+		if (fDialog->Lock()) {
+			fDialog->Pop();
+			fDialog->Unlock();
+			return;
+		}
+		fDialog = nullptr;
 	}
 	fDialog = new DialogWindow(BRect(0, 0, kDialogWidth - 1, kDialogHeight - 1), kDialogTitle,
 	    kDialogButtons, kDialogButtonWidth, B_HORIZONTAL);

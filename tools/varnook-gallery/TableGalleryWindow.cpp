@@ -168,6 +168,24 @@ public:
 	static constexpr uint32 kSortingChanged = 'gtsc';
 };
 
+// Has the window report the columns whenever they changed (a pulse looks).
+class ColumnsReporter : public BView {
+public:
+	explicit ColumnsReporter(TableGalleryWindow* window)
+	    : BView(BRect(0, 0, 0, 0), "columns_reporter", B_FOLLOW_NONE, B_PULSE_NEEDED)
+	    , fWindow(window)
+	{
+	}
+	void
+	Pulse() override
+	{
+		fWindow->PostMessage(TableGalleryWindow::kReportColumns);
+	}
+
+private:
+	TableGalleryWindow* fWindow;
+};
+
 // The hierarchical table sorts siblings with the column's own comparison.
 int
 CompareByColumn(const TableListItem* a, const TableListItem* b, int32 index)
@@ -221,6 +239,9 @@ TableGalleryWindow::TableGalleryWindow(FILE* output)
 	_BuildTable(background);
 	_FillRows();
 	_ShowStatus();
+	fLastColumns = _Columns();
+	background->AddChild(new ColumnsReporter(this));
+	SetPulseRate(200000);
 }
 
 TableGalleryWindow::~TableGalleryWindow()
@@ -391,6 +412,9 @@ TableGalleryWindow::MessageReceived(BMessage* message)
 			_ShowStatus();
 			break;
 		}
+		case kReportColumns:
+			_ReportColumns();
+			break;
 		case TableListView::kReordered:
 			_Report("table reorder");
 			break;
@@ -398,4 +422,47 @@ TableGalleryWindow::MessageReceived(BMessage* message)
 			LibWindow::MessageReceived(message);
 			return;
 	}
+}
+
+void
+TableGalleryWindow::_ReportColumns()
+{
+	std::string columns = _Columns();
+	if (columns != fLastColumns) {
+		fLastColumns = columns;
+		_Report("table columns %s", columns.c_str());
+	}
+}
+
+std::string
+TableGalleryWindow::_Columns() const
+{
+	std::string columns;
+	for (TableColumn* column : fTable->DisplayColumns()) {
+		if (!columns.empty())
+			columns += ",";
+		columns += column->Name();
+		if (!column->IsShown())
+			columns += "(hidden)";
+		else
+			columns += ":" + std::to_string(int(column->Width()));
+	}
+	return columns;
+}
+
+bool
+TableGalleryWindow::QuitRequested()
+{
+	// What the columns and rows look like at the end, so that a check from
+	// outside can see what the mouse did.
+	_ReportColumns();
+	std::string rows;
+	for (int32 i = 0; i < fTable->CountItems() && i < 4; i++) {
+		TableCell* cell = fTable->TableItemAt(i)->FindCell("name");
+		if (!rows.empty())
+			rows += ",";
+		rows += cell != NULL ? cell->FindString() : "";
+	}
+	_Report("table rows %s shown=%d", rows.c_str(), int(fTable->CountItems()));
+	return true;
 }

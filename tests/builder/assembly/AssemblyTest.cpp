@@ -85,8 +85,8 @@ TEST_F(AssemblyTest, BuildsAnInstallerThatCarriesEverything)
 
 	// The runtime is the body of the file and still runs.
 	std::string ran;
-	ASSERT_EQ(RunProgram({ output }, &ran), 0) << ran;
-	EXPECT_NE(ran.find("Ostrel: the installer runtime stand-in"), std::string::npos) << ran;
+	ASSERT_EQ(RunProgram({ output, "--contents" }, &ran), 0) << ran;
+	EXPECT_NE(ran.find("Ostrel: the installer runtime"), std::string::npos) << ran;
 	EXPECT_NE(ran.find("3 file archives."), std::string::npos) << ran;
 
 	// The uninstaller archive is the builder's, byte for byte, under its name.
@@ -126,11 +126,11 @@ TEST_F(AssemblyTest, BuildsAnInstallerThatCarriesEverything)
 		std::vector<std::string> members = ZipMembers::MemberNames(archive);
 		ASSERT_FALSE(members.empty());
 		EXPECT_EQ(members[0].substr(0, leaf.size()), leaf);
-		// The list shows a newline of a name as \n.
+		// The listing shows a line break in a name escaped.
 		std::string shown = leaf;
 		for (size_t at = shown.find('\n'); at != std::string::npos; at = shown.find('\n', at))
 			shown.replace(at, 1, "\\n");
-		EXPECT_NE(listed.find(" " + shown + "\n"), std::string::npos) << listed;
+		EXPECT_NE(listed.find(" " + shown), std::string::npos) << listed;
 	}
 	std::vector<std::string> folder = ZipMembers::MemberNames(Resource(output, "RAWT", 2102));
 	EXPECT_NE(std::find(folder.begin(), folder.end(), "Ünïcode folder/inner/deep.txt"), folder.end());

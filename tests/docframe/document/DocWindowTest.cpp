@@ -12,6 +12,7 @@
 #include <MenuItem.h>
 
 #include "DocFileWriter.h"
+#include "LibEditEntry.h"
 #include "LibFilePanel.h"
 
 using namespace doctest;
@@ -203,4 +204,53 @@ TEST_F(DocTest, TheFileMenuAndTheApplicationMenu)
 		file.push_back(menu->ItemAt(i)->Label());
 	EXPECT_EQ(app, (std::vector<std::string> { "About Doctest...", "Help...", "System...", "", "Quit" }));
 	EXPECT_EQ(file, (std::vector<std::string> { "New", "Open...", "Close", "", "Save", "Save As..." }));
+}
+
+namespace {
+
+const uint32 kNameChanged = 2200;
+
+/// A document window with one edit field whose change updates the document.
+class FieldWindow : public TestDocWindow {
+public:
+	explicit FieldWindow(long index) :
+	    TestDocWindow(index)
+	{
+		field = new LibEditEntry(BPoint(10, 40), 200, "name", B_FOLLOW_LEFT | B_FOLLOW_TOP, 0);
+		field->Init();
+		field->SetEditCommand(kNameChanged);
+		AddChild(field);
+	}
+	void
+	MessageReceived(BMessage* message) override
+	{
+		if (message->what == kNameChanged) {
+			content = std::string(kMagic) + "\n" + field->Text() + "\n";
+			Dirty(true);
+			return;
+		}
+		TestDocWindow::MessageReceived(message);
+	}
+	LibEditEntry* field;
+};
+
+} // namespace
+
+TEST_F(DocTest, TextStillBeingTypedIsSaved)
+{
+	std::string path = MakeDoc("Typed");
+	// A window of the field kind, loaded with the document.
+	FieldWindow* window = new FieldWindow(fApp->NextWindowIndex());
+	fApp->AddWindow(window);
+	window->Run();
+	window->Show();
+	ASSERT_EQ(window->Load(Ref(path)), B_OK);
+	ASSERT_TRUE(vn_test::Click(window, "name", BPoint(5, 5)));
+	ASSERT_TRUE(vn_test::TypeText(window, "Quill", "name"));
+	vn_test::WaitForIdle();
+	// No Enter, no focus change: the save itself takes the text along.
+	ASSERT_TRUE(vn_test::PressShortcut(window, 's'));
+	vn_test::WaitForIdle();
+	EXPECT_EQ(VarnookTest::ReadFile(path), "VNDOC\nQuill\n");
+	EXPECT_FALSE(window->IsDirty());
 }

@@ -90,7 +90,8 @@ TEST_F(LibFilePanelTest, FilterListingTheProjectTypeShowsOnlyProjects)
 	panel.Filter().AddType("text/x-vnprj");
 	panel.SetPanelDirectory(fProject.c_str());
 	panel.Show();
-	EXPECT_EQ(Listed(), (std::vector<std::string> { "Tool.vnprj" }));
+	// The folder stays listed for going into; of the files, only projects.
+	EXPECT_EQ(Listed(), (std::vector<std::string> { "Old", "Tool.vnprj" }));
 
 	EXPECT_FALSE(vn_test::ChooseInOpenPanel({ fText }));
 	ASSERT_TRUE(vn_test::ChooseInOpenPanel({ fProject }));

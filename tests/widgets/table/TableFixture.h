@@ -98,19 +98,19 @@ protected:
 		vn_test::WaitForIdle();
 	}
 
-	/// Presses on the header at from, moves through the points and releases
-	/// at the last one, pausing so that the watcher sees each step.
+	/// Clicks the header at a point (header coordinates).
 	void
-	HeaderDrag(BPoint from, const std::vector<BPoint>& through, uint32 modifiers = 0)
+	HeaderClick(BPoint at, uint32 modifiers = 0)
 	{
-		ASSERT_TRUE(vn_test::MouseDown(fWindow, nullptr, HeaderPoint(from), 1, modifiers));
+		ASSERT_TRUE(vn_test::Click(fWindow, nullptr, HeaderPoint(at), 1, modifiers));
 		LetWatcherSee();
-		for (const BPoint& p : through) {
-			ASSERT_TRUE(vn_test::MouseMove(fWindow, nullptr, HeaderPoint(p), modifiers));
-			LetWatcherSee();
-		}
-		BPoint last = through.empty() ? from : through.back();
-		ASSERT_TRUE(vn_test::MouseUp(fWindow, nullptr, HeaderPoint(last), modifiers));
+	}
+
+	/// Presses on the header at from, drags in steps to to and releases there.
+	void
+	HeaderDrag(BPoint from, BPoint to, uint32 modifiers = 0)
+	{
+		ASSERT_TRUE(vn_test::Drag(fWindow, nullptr, HeaderPoint(from), HeaderPoint(to), 8, modifiers));
 		LetWatcherSee();
 	}
 

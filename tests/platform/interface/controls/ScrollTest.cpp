@@ -274,3 +274,53 @@ TEST_F(ControlsTest, AScrollViewForgetsATargetThatWasDeleted)
 	window->Unlock();
 	ASSERT_TRUE(vn_test::WaitForIdle());
 }
+
+TEST_F(ControlsTest, ScrollArrowsAreMirrorImagesAndTheBarEndsHitThem)
+{
+	MessageWindow* window = NewWindow(200, 200);
+	ContentView* target = new ContentView(BRect(10, 10, 109, 109), "target");
+	fPanel->AddChild(new BScrollView("scroll", target, B_FOLLOW_LEFT | B_FOLLOW_TOP, 0, true, true));
+	BScrollBar* vertical = target->ScrollBar(B_VERTICAL);
+	BScrollBar* horizontal = target->ScrollBar(B_HORIZONTAL);
+	vertical->SetRange(0, 500);
+	horizontal->SetRange(0, 500);
+	ShowAndWait(window);
+
+	auto dark = [&](BScrollBar* bar, float x, float y) {
+		BPoint p = window->ConvertFromScreen(bar->ConvertToScreen(BPoint(x, y)));
+		return PixelAt(window, p).red < 64;
+	};
+	for (BScrollBar* bar : { vertical, horizontal }) {
+		bool isVertical = bar == vertical;
+		SCOPED_TRACE(isVertical ? "vertical" : "horizontal");
+		BRect b = bar->Bounds();
+		float length = isVertical ? b.Height() : b.Width();
+		float thickness = isVertical ? b.Width() : b.Height();
+		int across = 0;
+		int along = 0;
+		// Each pixel of the back arrow's end has its twin at the other end.
+		for (float i = 0; i <= thickness; i++) {
+			bool any = false;
+			for (float j = 0; j <= thickness; j++) {
+				bool back = isVertical ? dark(bar, i, j) : dark(bar, j, i);
+				bool forward = isVertical ? dark(bar, i, length - j) : dark(bar, length - j, i);
+				EXPECT_EQ(back, forward) << i << "," << j;
+				any = any || back;
+			}
+			across += any ? 1 : 0;
+		}
+		for (float j = 0; j <= thickness; j++) {
+			bool any = false;
+			for (float i = 0; i <= thickness; i++)
+				any = any || (isVertical ? dark(bar, i, j) : dark(bar, j, i));
+			along += any ? 1 : 0;
+		}
+		EXPECT_EQ(across, 7);
+		EXPECT_EQ(along, 4);
+	}
+
+	// A click on the bar's very end (its border) steps as the arrow does.
+	ASSERT_TRUE(vn_test::Click(window, vertical->Name(), BPoint(0, vertical->Bounds().bottom)));
+	ASSERT_TRUE(vn_test::WaitForIdle());
+	EXPECT_GT(vertical->Value(), 0);
+}

@@ -4,6 +4,7 @@
 #include <Button.h>
 #include <Invoker.h>
 #include <Screen.h>
+#include <TextControl.h>
 #include <TextView.h>
 
 namespace {
@@ -317,4 +318,65 @@ TEST_F(PlatformMenuTest, UnansweredSynchronousAlertStopsTheRunInsteadOfHanging)
 		    alert->Go();
 	    },
 	    "nobody gave: \"Nobody answers this\"");
+}
+
+TEST_F(PlatformMenuTest, EscapeCancelsAlertsAndDialogs)
+{
+	RecordingWindow* window = new RecordingWindow(BRect(80, 80, 279, 179), "Owner");
+	ShowAndWait(window);
+
+	// An alert: Escape is its Cancel button, or its only button; with
+	// neither, Escape leaves it up.
+	struct Case {
+		std::vector<const char*> buttons;
+		int32 which;
+	};
+	const Case cases[] = {
+		{ { "Don't Save", "Cancel", "Save" }, 1 },
+		{ { "Cancel\xE2\x80\xA6", "Remove" }, 0 },
+		{ { "OK" }, 0 },
+		{ { "No", "Yes" }, -1 },
+	};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.buttons[0]);
+		BAlert* alert = new BAlert("", "Escape?", c.buttons[0],
+		    c.buttons.size() > 1 ? c.buttons[1] : nullptr,
+		    c.buttons.size() > 2 ? c.buttons[2] : nullptr);
+		int before = window->Count(kAnswer);
+		ASSERT_EQ(alert->Go(new BInvoker(new BMessage(kAnswer), window)), B_OK);
+		ASSERT_TRUE(vn_test::WaitForIdle());
+		ASSERT_TRUE(vn_test::TypeKey(alert, vn_test::KEY_ESCAPE));
+		ASSERT_TRUE(vn_test::WaitForIdle());
+		if (c.which < 0) {
+			EXPECT_EQ(vn_test::ShownAlert(), alert);
+			EXPECT_EQ(window->Count(kAnswer), before);
+			ASSERT_TRUE(vn_test::AnswerShownAlert(0));
+			ASSERT_TRUE(vn_test::WaitForIdle());
+			continue;
+		}
+		EXPECT_EQ(vn_test::ShownAlert(), nullptr);
+		ASSERT_EQ(window->Count(kAnswer), before + 1);
+		EXPECT_EQ(window->Last(kAnswer)->GetInt32("which", -1), c.which);
+	}
+
+	// A dialog: Escape does what its Cancel button does, also from a text
+	// field; a window without one hears the key as before.
+	const uint32 kCancel = 'CNCL';
+	const uint32 kOk = 'OKAY';
+	RecordingWindow* dialog = new RecordingWindow(BRect(100, 100, 399, 199), "Dialog");
+	dialog->AddChild(new BTextControl(BRect(10, 10, 289, 30), "name", "Name:", "", nullptr));
+	dialog->AddChild(new BButton(BRect(110, 60, 189, 84), "cancel", "Cancel", new BMessage(kCancel)));
+	BButton* ok = new BButton(BRect(200, 60, 279, 84), "ok", "OK", new BMessage(kOk));
+	dialog->AddChild(ok);
+	ShowAndWait(dialog);
+	ASSERT_TRUE(vn_test::TypeText(dialog, "abc", "_input_"));
+	ASSERT_TRUE(vn_test::TypeKey(dialog, vn_test::KEY_ESCAPE));
+	ASSERT_TRUE(vn_test::WaitForIdle());
+	EXPECT_EQ(dialog->Count(kCancel), 1);
+	EXPECT_EQ(dialog->Count(kOk), 0);
+	dialog->FindView("cancel")->Hide();
+	ASSERT_TRUE(vn_test::TypeKey(dialog, vn_test::KEY_ESCAPE));
+	ASSERT_TRUE(vn_test::WaitForIdle());
+	EXPECT_EQ(dialog->Count(kCancel), 1);
+	EXPECT_EQ(dialog->Count(B_KEY_DOWN), 2);
 }

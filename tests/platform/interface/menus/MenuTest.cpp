@@ -1,9 +1,12 @@
 #include "MenuFixture.h"
 
+#include <Button.h>
+#include <CheckBox.h>
 #include <MenuField.h>
 #include <PopUpMenu.h>
 #include <SeparatorItem.h>
 #include <TextControl.h>
+#include <TextView.h>
 
 namespace {
 
@@ -531,13 +534,13 @@ InkBounds(BWindow* window, BRect area)
 
 } // namespace
 
-TEST_F(PlatformMenuTest, MenuFieldLabelLooksLikeATextControlLabel)
+TEST_F(PlatformMenuTest, MenuFieldLooksLikeATextControl)
 {
 	RecordingWindow* window = new RecordingWindow(BRect(100, 100, 339, 179), "Labels");
 	BView* panel = new BView(window->Bounds(), "panel", B_FOLLOW_ALL, B_WILL_DRAW);
 	panel->SetViewColor(ui_color(B_PANEL_BACKGROUND_COLOR));
 	window->AddChild(panel);
-	BTextControl* text = new BTextControl(BRect(10, 10, 220, 30), "name", "Sound:", "beep", nullptr);
+	BTextControl* text = new BTextControl(BRect(10, 10, 220, 30), "name", "Sound:", "Chime", nullptr);
 	panel->AddChild(text);
 	BPopUpMenu* menu = new BPopUpMenu("");
 	menu->AddItem(new BMenuItem("Chime", nullptr));
@@ -548,7 +551,8 @@ TEST_F(PlatformMenuTest, MenuFieldLabelLooksLikeATextControlLabel)
 	ShowAndWait(window);
 	Shot(window, "polish-menufield");
 
-	// Both labels are in the plain font; the field's button keeps the menu font.
+	// Both labels and the choice shown are in the plain font; only the open
+	// menu has the menu font.
 	BFont textFont;
 	BFont fieldFont;
 	BFont barFont;
@@ -559,7 +563,10 @@ TEST_F(PlatformMenuTest, MenuFieldLabelLooksLikeATextControlLabel)
 	ASSERT_EQ(get_menu_info(&info), B_OK);
 	EXPECT_EQ(fieldFont.Size(), be_plain_font->Size());
 	EXPECT_EQ(fieldFont.Size(), textFont.Size());
-	EXPECT_EQ(barFont.Size(), info.font_size);
+	EXPECT_EQ(barFont.Size(), fieldFont.Size());
+	BFont menuFont;
+	menu->GetFont(&menuFont);
+	EXPECT_EQ(menuFont.Size(), info.font_size);
 
 	// The same label shows at the same size in both.
 	BRect textInk = InkBounds(window, BRect(10, 10, 10 + text->Divider() - 2, 30));
@@ -568,6 +575,20 @@ TEST_F(PlatformMenuTest, MenuFieldLabelLooksLikeATextControlLabel)
 	ASSERT_TRUE(fieldInk.IsValid());
 	EXPECT_EQ(fieldInk.Height(), textInk.Height());
 	EXPECT_EQ(fieldInk.Width(), textInk.Width());
+
+	// So does the same choice in the field and the same text in the text field.
+	float word = std::ceil(text->StringWidth("Chime")) + 2;
+	BRect textField = text->ConvertToParent(text->TextView()->Frame());
+	BRect bar = field->ConvertToParent(field->MenuBar()->Frame());
+	BRect textWord = InkBounds(window,
+	    BRect(textField.left + 1, textField.top + 1, textField.left + word, textField.bottom - 1));
+	BRect barWord
+	    = InkBounds(window, BRect(bar.left + 3, bar.top + 3, bar.left + 6 + word, bar.bottom - 3));
+	ASSERT_TRUE(textWord.IsValid());
+	ASSERT_TRUE(barWord.IsValid());
+	EXPECT_EQ(barWord.Height(), textWord.Height());
+	// (The word may start between pixels in one of them.)
+	EXPECT_NEAR(barWord.Width(), textWord.Width(), 1);
 }
 
 TEST_F(PlatformMenuTest, OpenMenusLeaveTheActivationAndTheKeysWithTheirWindow)
@@ -605,10 +626,9 @@ TEST_F(PlatformMenuTest, OpenMenusLeaveTheActivationAndTheKeysWithTheirWindow)
 	ASSERT_TRUE(vn_test::TypeKey(d.window, vn_test::KEY_ENTER));
 	ASSERT_TRUE(vn_test::WaitForIdle());
 	EXPECT_EQ(d.window->Count(kRecent), 1);
-	// Escape closes, and no key reaches the window's shortcuts meanwhile.
+	// Escape closes without a choice.
 	ASSERT_TRUE(vn_test::Click(d.window, "MainMenuBar", fileTitle.LeftTop() + BPoint(5, 5)));
 	ASSERT_TRUE(vn_test::WaitForIdle());
-	ASSERT_TRUE(vn_test::PressShortcut(d.window, 's'));
 	ASSERT_TRUE(vn_test::TypeKey(d.window, vn_test::KEY_ESCAPE));
 	ASSERT_TRUE(vn_test::WaitForIdle());
 	EXPECT_FALSE(d.file->vn_IsOpen());
@@ -624,4 +644,152 @@ TEST_F(PlatformMenuTest, OpenMenusLeaveTheActivationAndTheKeysWithTheirWindow)
 	EXPECT_TRUE(other->IsActive());
 	EXPECT_FALSE(d.file->vn_IsOpen());
 	EXPECT_EQ(d.window->menusBeginning, d.window->menusEnded);
+}
+
+TEST_F(PlatformMenuTest, AClickThatClosesAMenuDoesNothingElse)
+{
+	DocumentWindow d = MakeDocumentWindow();
+	const uint32 kPressed = 'PRSD';
+	BButton* button = new BButton(BRect(20, 60, 119, 84), "button", "Press", new BMessage(kPressed));
+	d.window->AddChild(button);
+	BCheckBox* box = new BCheckBox(BRect(20, 100, 159, 119), "box", "Option", nullptr);
+	d.window->AddChild(box);
+	ShowAndWait(d.window);
+	BRect fileTitle = d.bar->ItemAt(0)->Frame();
+
+	struct Case {
+		const char* view;
+		BPoint where;
+	};
+	for (const Case& c : { Case { "button", BPoint(50, 12) }, Case { "box", BPoint(8, 8) } }) {
+		SCOPED_TRACE(c.view);
+		ASSERT_TRUE(vn_test::Click(d.window, "MainMenuBar", fileTitle.LeftTop() + BPoint(5, 5)));
+		ASSERT_TRUE(vn_test::WaitForIdle());
+		ASSERT_TRUE(d.file->vn_IsOpen());
+		// The click beside the menu only closes it.
+		ASSERT_TRUE(vn_test::Click(d.window, c.view, c.where));
+		ASSERT_TRUE(vn_test::WaitForIdle());
+		EXPECT_FALSE(d.file->vn_IsOpen());
+		EXPECT_EQ(d.window->Count(kPressed), 0);
+		EXPECT_EQ(box->Value(), B_CONTROL_OFF);
+		EXPECT_EQ(d.window->menusBeginning, d.window->menusEnded);
+	}
+	// With no menu open, the same clicks act.
+	ASSERT_TRUE(vn_test::Click(d.window, "button", BPoint(50, 12)));
+	ASSERT_TRUE(vn_test::Click(d.window, "box", BPoint(8, 8)));
+	ASSERT_TRUE(vn_test::WaitForIdle());
+	EXPECT_EQ(d.window->Count(kPressed), 1);
+	EXPECT_EQ(box->Value(), B_CONTROL_ON);
+}
+
+TEST_F(PlatformMenuTest, KeyboardOpensMovesBetweenAndChoosesInMenus)
+{
+	DocumentWindow d = MakeDocumentWindow();
+	ShowAndWait(d.window);
+	auto key = [&](vn_test::SpecialKey k, uint32 mods = 0) {
+		ASSERT_TRUE(vn_test::TypeKey(d.window, k, mods));
+		ASSERT_TRUE(vn_test::WaitForIdle());
+	};
+	auto letter = [&](const char* text) {
+		ASSERT_TRUE(vn_test::TypeText(d.window, text));
+		ASSERT_TRUE(vn_test::WaitForIdle());
+	};
+	BMenuItem* saveAs = d.file->ItemAt(1);
+	BMenuItem* copy = d.edit->ItemAt(0);
+
+	// F10 opens the first menu with its first item highlighted; F10 again closes it.
+	key(vn_test::KEY_F10);
+	ASSERT_TRUE(d.file->vn_IsOpen());
+	EXPECT_TRUE(d.save->IsSelected());
+	EXPECT_EQ(d.window->menusBeginning, 1);
+	Shot(d.file->Window(), "menu-f10-file");
+	key(vn_test::KEY_F10);
+	EXPECT_FALSE(d.file->vn_IsOpen());
+	EXPECT_EQ(d.window->menusEnded, 1);
+
+	// Up and Down wrap; Right and Left go to the menu beside, wrapping too.
+	key(vn_test::KEY_F10);
+	key(vn_test::KEY_UP);
+	EXPECT_TRUE(d.close->IsSelected());
+	key(vn_test::KEY_DOWN);
+	EXPECT_TRUE(d.save->IsSelected());
+	key(vn_test::KEY_RIGHT);
+	EXPECT_FALSE(d.file->vn_IsOpen());
+	ASSERT_TRUE(d.edit->vn_IsOpen());
+	EXPECT_TRUE(copy->IsSelected());
+	key(vn_test::KEY_RIGHT);
+	EXPECT_TRUE(d.file->vn_IsOpen());
+	EXPECT_FALSE(d.edit->vn_IsOpen());
+	key(vn_test::KEY_LEFT);
+	EXPECT_TRUE(d.edit->vn_IsOpen());
+	// Left in a submenu goes back to its parent menu instead.
+	key(vn_test::KEY_LEFT);
+	ASSERT_TRUE(d.file->vn_IsOpen());
+	BMenu* recent = d.file->SubmenuAt(2);
+	letter("r");
+	ASSERT_TRUE(recent->vn_IsOpen());
+	EXPECT_TRUE(recent->ItemAt(0)->IsSelected());
+	key(vn_test::KEY_LEFT);
+	EXPECT_FALSE(recent->vn_IsOpen());
+	EXPECT_TRUE(d.file->vn_IsOpen());
+	EXPECT_EQ(d.window->menusBeginning, 2);
+
+	// A letter that starts several items moves between them; one that
+	// starts one item chooses it.
+	letter("s");
+	EXPECT_TRUE(d.save->IsSelected());
+	letter("S");
+	EXPECT_TRUE(saveAs->IsSelected());
+	letter("s");
+	EXPECT_TRUE(d.save->IsSelected());
+	letter("x");
+	EXPECT_TRUE(d.file->vn_IsOpen());
+	letter("c");
+	EXPECT_FALSE(d.file->vn_IsOpen());
+	EXPECT_EQ(d.window->Count(kClose), 1);
+	// A trigger goes before the first letters.
+	saveAs->SetTrigger('a');
+	key(vn_test::KEY_F10);
+	letter("a");
+	EXPECT_EQ(d.window->Count(kSaveAs), 1);
+
+	// A shortcut works while a menu is open: the menu closes and the item acts.
+	key(vn_test::KEY_F10);
+	key(vn_test::KEY_RIGHT);
+	ASSERT_TRUE(d.edit->vn_IsOpen());
+	ASSERT_TRUE(vn_test::PressShortcut(d.window, 's'));
+	ASSERT_TRUE(vn_test::WaitForIdle());
+	EXPECT_TRUE(BMenu::vn_OpenMenus().empty());
+	EXPECT_EQ(d.window->Count(kSave), 1);
+	EXPECT_EQ(d.window->menusBeginning, d.window->menusEnded);
+	// Also when the key reaches the menu's own window.
+	key(vn_test::KEY_F10);
+	ASSERT_TRUE(vn_test::PressShortcut(d.file->Window(), 's'));
+	ASSERT_TRUE(vn_test::WaitForIdle());
+	EXPECT_TRUE(BMenu::vn_OpenMenus().empty());
+	EXPECT_EQ(d.window->Count(kSave), 2);
+}
+
+TEST_F(PlatformMenuTest, MenuFieldOpensAtItsMarkedItem)
+{
+	RecordingWindow* window = new RecordingWindow(BRect(100, 100, 399, 199), "Field");
+	BPopUpMenu* menu = new BPopUpMenu("");
+	for (const char* unit : { "Bytes", "KB", "MB", "GB" })
+		menu->AddItem(new BMenuItem(unit, new BMessage(kUnit)));
+	menu->ItemAt(2)->SetMarked(true);
+	BMenuField* field = new BMenuField(BRect(10, 10, 209, 34), "size", "Size:", menu);
+	window->AddChild(field);
+	ShowAndWait(window);
+
+	ASSERT_TRUE(vn_test::Click(window, "size", field->MenuBar()->Frame().LeftTop() + BPoint(20, 5)));
+	ASSERT_TRUE(vn_test::WaitForIdle());
+	ASSERT_TRUE(menu->vn_IsOpen());
+	EXPECT_TRUE(menu->ItemAt(2)->IsSelected());
+	Shot(menu->Window(), "menu-field-open-at-marked");
+	// The keys go on from there.
+	ASSERT_TRUE(vn_test::TypeKey(window, vn_test::KEY_DOWN));
+	ASSERT_TRUE(vn_test::TypeKey(window, vn_test::KEY_ENTER));
+	ASSERT_TRUE(vn_test::WaitForIdle());
+	EXPECT_FALSE(menu->vn_IsOpen());
+	EXPECT_STREQ(field->MenuItem()->Label(), "GB");
 }

@@ -168,7 +168,7 @@ TEST_F(FilePanelTest, OpenPanelSendsOneRefPerChosenEntry)
 	EXPECT_EQ(Received(B_CANCEL)[0].GetInt32("old_what", 0), int32(B_REFS_RECEIVED));
 }
 
-TEST_F(FilePanelTest, FilterDecidesWhatIsListedAndWhatCanBeChosen)
+TEST_F(FilePanelTest, FilterDecidesWhichFilesAreListedAndWhatCanBeChosen)
 {
 	entry_ref folder = Ref(fFolder);
 	TypeFilter filter({ kProjectType });
@@ -177,9 +177,9 @@ TEST_F(FilePanelTest, FilterDecidesWhatIsListedAndWhatCanBeChosen)
 	    B_OPEN_PANEL, &fTarget, &folder, B_FILE_NODE, false, &message, &filter, false, false);
 	panel.Show();
 
-	// Only the project documents are listed: not the text file, and not the
-	// folder either, since the filter does not list the folder type.
-	EXPECT_EQ(ListedWhenRead(), (std::vector<std::string> { "Alpha.vnprj", "Beta.vnprj" }));
+	// Only the project documents are listed, not the text file; the folder
+	// is listed for going into, though the filter does not list its type.
+	EXPECT_EQ(ListedWhenRead(), (std::vector<std::string> { "Alpha.vnprj", "Beta.vnprj", "sub" }));
 	EXPECT_GT(filter.calls, 0);
 	EXPECT_EQ(filter.badArguments, 0);
 
@@ -202,12 +202,11 @@ TEST_F(FilePanelTest, FilterDecidesWhatIsListedAndWhatCanBeChosen)
 	EXPECT_TRUE(panel.IsShowing());
 	EXPECT_FALSE(fWindow->HasReceived(B_CANCEL));
 
-	// Adding the folder type lists the folder after a refresh.
-	TypeFilter withFolders({ kProjectType, "application/x-vnd.Be-directory" });
-	panel.SetRefFilter(&withFolders);
+	// A filter that refuses everything still leaves the folders to go to.
+	TypeFilter nothing({});
+	panel.SetRefFilter(&nothing);
 	vn_test::WaitForIdle();
-	std::vector<std::string> names = vn_test::PanelEntries();
-	EXPECT_NE(std::find(names.begin(), names.end(), "sub"), names.end());
+	EXPECT_EQ(vn_test::PanelEntries(), (std::vector<std::string> { "sub" }));
 }
 
 TEST_F(FilePanelTest, FoldersCanBeChosenWhenTheFlavoursSaySo)

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <sys/stat.h>
 
 #include <Button.h>
@@ -213,6 +214,7 @@ TEST_F(TextControlTest, Screenshot)
 	ASSERT_TRUE(WaitForIdle());
 	ASSERT_TRUE(SaveWindowImage(fWindow, "/tmp/varnook-shots/textview-caret.png"));
 	ASSERT_TRUE(GetPixel(fWindow,
-	    BPoint(nameFrame.left + caret.x, nameFrame.top + caret.y + height / 2), &r, &g, &b));
+	    BPoint(nameFrame.left + std::floor(caret.x) + 1, nameFrame.top + caret.y + height / 2), &r,
+	    &g, &b));
 	EXPECT_LT(r, 80);
 }

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <AppDefs.h>
 #include <Clipboard.h>
 #include <Message.h>
@@ -356,7 +357,8 @@ TEST_F(TextViewTest, CaretBlinksWhileTheViewHasTheFocus)
 		BPoint caret = fText->PointAt(2, &height);
 		fText->Select(2, 2);
 		BRect frame = fText->vn_FrameInWindow();
-		where = BPoint(frame.left + caret.x, frame.top + caret.y + height / 2);
+		// The caret stands in the column after the one the letter before ends in.
+		where = BPoint(frame.left + std::floor(caret.x) + 1, frame.top + caret.y + height / 2);
 	});
 	auto dark = [&] {
 		uint8 r = 255, g = 255, b = 255;
