@@ -235,6 +235,14 @@ InstallDevWin::_SetShowBeOSFolders(bool show)
 	InstallList()->SetShowBeOSFolders(show);
 }
 
+bool
+InstallDevWin::CommitPendingEdit()
+{
+	// A save, close or build never goes without what is being typed there.
+	_TakeGroupEdits();
+	return DocWindow::CommitPendingEdit();
+}
+
 void
 InstallDevWin::_TakeGroupEdits()
 {
