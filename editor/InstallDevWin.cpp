@@ -91,7 +91,8 @@ InstallDevWin::InstallDevWin(const long& index)
 	fCurrentTopic("About"),
 	fAppPanel(nullptr),
 	fSoundsScanned(false),
-	fCreateInstaller(new CreateInstallerCommand(this))
+	fCreateInstaller(new CreateInstallerCommand(this)),
+	fLibrariesListed(false)
 {
 	Lock();
 	SetTitle("Varnook");
@@ -182,7 +183,9 @@ InstallDevWin::_SetNewProjectDefaults()
 	fRequirements->SetRamAmount(machine_memory_megabytes());
 	fRequirements->RequiredDiskSpace();
 	fRequirements->RequiredPhysicalRam();
-	BuildSharedLibraryList();
+	// The machine's libraries are listed when the list is first needed (the
+	// Requirements pane shown, a project read): scanning the library folders
+	// takes longer than showing the window.
 	fScripts->UpdateScriptFooter(kBootScriptTag);
 	fScripts->UpdateScriptFooter(kSetupEnvTag);
 	fScripts->UpdateScriptFooter(kProfileTag);
@@ -233,6 +236,14 @@ InstallDevWin::_SetShowBeOSFolders(bool show)
 {
 	MenuBar()->SetMarked(kShowBeOSFolders, show);
 	InstallList()->SetShowBeOSFolders(show);
+}
+
+bool
+InstallDevWin::CommitPendingEdit()
+{
+	// A save, close or build never goes without what is being typed there.
+	_TakeGroupEdits();
+	return DocWindow::CommitPendingEdit();
 }
 
 void
@@ -356,6 +367,8 @@ InstallDevWin::_ApplyConfiguration(BMessage& config)
 	fOptions->SetConfiguration(config);
 	_SetShowBeOSFolders(ConfigValues::Bool(config, "opt_show_beos_folders"));
 
+	// The project's libraries are selected in the list of the machine's.
+	BuildSharedLibraryList();
 	fRequirements->SetConfiguration(config);
 	fScripts->SetConfiguration(config);
 	fCompletion->SetConfiguration(config);
@@ -507,6 +520,8 @@ InstallDevWin::TopicSelected()
 	BView* pane = _Pane(item->Text());
 	if (pane == nullptr)
 		return;
+	if (pane == fRequirements)
+		BuildSharedLibraryList();
 	if (old != nullptr)
 		old->Hide();
 	pane->Show();
@@ -643,6 +658,10 @@ InstallDevWin::RemoveCustomDestination(BMessage* request)
 void
 InstallDevWin::BuildSharedLibraryList()
 {
+	// Once: the list holds every library found on the machine.
+	if (fLibrariesListed)
+		return;
+	fLibrariesListed = true;
 	std::vector<std::string> libraries = SharedLibraries::Find();
 	if (!Lock())
 		return;

@@ -26,7 +26,8 @@ class BBitmap;
 class BFile;
 class BMessage;
 
-enum version_kind {
+/// The type is fixed, so that any number passed in is a value (refused when unknown).
+enum version_kind : uint32 {
 	B_APP_VERSION_KIND = 0,
 	B_SYSTEM_VERSION_KIND = 1,
 };

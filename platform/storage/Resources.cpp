@@ -1,5 +1,6 @@
 #include "Resources.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -34,6 +35,8 @@ const size_t kCopyBufferSize = 1024 * 1024;
 const size_t kWriteGatherSize = 1024 * 1024;
 const size_t kReadAheadSize = 1024 * 1024;
 const uint64 kDefaultBlockSize = 4096;
+// The new file of a change is ".<name>" + this + six random characters.
+const char kNewFileMark[] = ".vnres-";
 // How long a change waits for another writer of the file.
 const std::chrono::seconds kLockPatience(60);
 
@@ -223,16 +226,28 @@ BResources::SetTo(const BFile* file, bool clobber)
 		return fInitStatus = B_NO_INIT;
 	// The real path (links and /proc/self/exe resolved) is where the changed
 	// file must be renamed to.
+	// When another writer has just replaced the file, the descriptor names
+	// the old one (" (deleted)"); then the path the file was opened at is
+	// the place, and the first change reads the file found there.
 	std::string path;
 	char link[64];
 	snprintf(link, sizeof(link), "/proc/self/fd/%d", fd);
 	char resolved[PATH_MAX];
 	ssize_t n = readlink(link, resolved, sizeof(resolved) - 1);
+	struct stat held;
+	struct stat named;
 	if (n > 0 && resolved[0] == '/') {
 		resolved[n] = '\0';
-		path = resolved;
-	} else if (file->Path() != nullptr) {
-		path = file->Path();
+		if (fstat(fd, &held) == 0 && stat(resolved, &named) == 0 && named.st_dev == held.st_dev
+			&& named.st_ino == held.st_ino)
+			path = resolved;
+	}
+	if (path.empty() && file->Path() != nullptr) {
+		if (char* real = realpath(file->Path(), nullptr)) {
+			path = real;
+			free(real);
+		} else
+			path = file->Path();
 	}
 	// The store must read its index: a descriptor that cannot read (a file
 	// opened write-only, or a node without data access) is replaced by one
@@ -861,7 +876,8 @@ BResources::_BeginWrite(bool clobber)
 		return _Failed(ErrnoStatus(errno));
 	std::string folder = fPath.substr(0, fPath.rfind('/') + 1);
 	std::string leaf = fPath.substr(fPath.rfind('/') + 1);
-	std::string name = folder + "." + leaf + ".vnres-XXXXXX";
+	_RemoveLeftovers(folder, "." + leaf + kNewFileMark);
+	std::string name = folder + "." + leaf + kNewFileMark + "XXXXXX";
 	std::vector<char> buffer(name.begin(), name.end());
 	buffer.push_back('\0');
 	int fd = mkostemp(buffer.data(), O_CLOEXEC);
@@ -883,6 +899,23 @@ BResources::_BeginWrite(bool clobber)
 		return _Failed(status);
 	fCacheFd = -1;
 	return B_OK;
+}
+
+// New files of writers that were killed before they finished: only a writer
+// that holds the lock makes one, so while this one holds it every other is
+// left over.
+void
+BResources::_RemoveLeftovers(const std::string& folder, const std::string& prefix)
+{
+	DIR* listing = opendir(folder.empty() ? "." : folder.c_str());
+	if (listing == nullptr)
+		return;
+	while (struct dirent* entry = readdir(listing)) {
+		size_t length = strlen(entry->d_name);
+		if (length == prefix.size() + 6 && strncmp(entry->d_name, prefix.c_str(), prefix.size()) == 0)
+			unlinkat(dirfd(listing), entry->d_name, 0);
+	}
+	closedir(listing);
 }
 
 // A failed change drops the session: the new file goes, the lock is given

@@ -153,6 +153,7 @@ private:
 	void _RememberIdentity();
 	status_t _LockFile();
 	status_t _BeginWrite(bool clobber = false);
+	void _RemoveLeftovers(const std::string& folder, const std::string& prefix);
 	status_t _Failed(status_t status);
 	void _EndSession();
 	uint64 _Aligned(uint64 position, uint64 length) const;

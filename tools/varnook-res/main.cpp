@@ -210,7 +210,7 @@ Extract(const char* path, type_code type, int32 id, const char* outPath)
 	size_t slash = target.rfind('/');
 	std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
 	std::string leaf = slash == std::string::npos ? target : target.substr(slash + 1);
-	std::string temporary = folder + "." + leaf + ".vnres-XXXXXX";
+	std::string temporary = folder + "." + leaf + ".vnextract-XXXXXX";
 	std::vector<char> buffer(temporary.begin(), temporary.end());
 	buffer.push_back('\0');
 	int fd = mkostemp(buffer.data(), O_CLOEXEC);

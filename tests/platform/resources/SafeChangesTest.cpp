@@ -97,10 +97,11 @@ MakeStore(const std::string& name)
 	return path;
 }
 
+// A file that a change of path writes beside it.
 bool
-NewFileBeside(const std::string& path)
+NewFileBeside(const std::string& path, const char* mark = ".vnres-")
 {
-	std::string prefix = "." + fs::path(path).filename().string() + ".vnres-";
+	std::string prefix = "." + fs::path(path).filename().string() + mark;
 	for (const auto& entry : fs::directory_iterator(fs::path(path).parent_path())) {
 		if (entry.path().filename().string().rfind(prefix, 0) == 0)
 			return true;
@@ -143,6 +144,9 @@ TEST(SafeChangesTest, KilledWriterLeavesTheOldResources)
 				EXPECT_EQ(before, ReadFile(path));
 				EXPECT_EQ(listing, List(path));
 			}
+			// The next change removes what the killed one left beside the file.
+			ASSERT_EQ(0, Res({ "remove", path, "CSTR", "2" }));
+			EXPECT_FALSE(NewFileBeside(path));
 		}
 	}
 }
@@ -256,7 +260,7 @@ TEST(SafeChangesTest, ExtractNeverHarmsItsInputOrAnExistingOutput)
 	std::string kept = WriteFile("kept.txt", "keep me");
 	EXPECT_EQ(1, Wait(Start({ "extract", path, "RAWT", "5", kept }, 64 << 10)));
 	EXPECT_EQ("keep me", ReadFile(kept));
-	EXPECT_FALSE(NewFileBeside(kept));
+	EXPECT_FALSE(NewFileBeside(kept, ".vnextract-"));
 
 	// A good one replaces it whole, through a link to it too.
 	symlink(kept.c_str(), "link-to-kept");
@@ -296,4 +300,24 @@ TEST(SafeChangesTest, ListingEscapesNames)
 	ASSERT_EQ(0, Res({ "add", path, "RAWT", "1", WriteFile("d", "d"), "bell\a esc\x1b[2J\nfake line" }));
 	std::string listing = List(path);
 	EXPECT_EQ("RAWT           1            1 bell\\x07 esc\\x1b[2J\\nfake line\n", listing);
+}
+
+// A writer that opened the file just before another one replaced it changes
+// the file as it is now, keeping the other writer's resource.
+TEST(SafeChangesTest, AFileReplacedAfterOpeningIsChangedWhereItIsNow)
+{
+	std::string path = MakeStore("replaced.bin");
+	BFile file(path.c_str(), B_READ_ONLY);
+	ASSERT_EQ(B_OK, file.InitCheck());
+	ASSERT_EQ(0, Res({ "add", path, "RAWT", "7", WriteFile("seven", "7") }));
+	{
+		BResources resources(&file);
+		ASSERT_EQ(B_OK, resources.InitCheck());
+		ASSERT_EQ(B_OK, resources.AddResource('RAWT', 8, "8", 1, "eight"));
+		ASSERT_EQ(B_OK, resources.Sync());
+	}
+	std::string listing = List(path);
+	for (const char* line : { "RAWT           1            5 old name\n", "CSTR           2            6 \n",
+			 "RAWT           7            1 \n", "RAWT           8            1 eight\n" })
+		EXPECT_NE(listing.find(line), std::string::npos) << line << listing;
 }
