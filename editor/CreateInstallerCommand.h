@@ -62,6 +62,9 @@ public:
 	static constexpr const char* kPayloadBusy
 	    = "The installer runtime and the uninstaller cannot be replaced while an installer is "
 	      "being created. Please try again when it is finished.";
+	static constexpr const char* kTooLarge
+	    = "The installer cannot be created: '%s' is 2 GiB or larger, and the installer records "
+	      "the size of each file or folder below 2 GiB only.";
 	static constexpr const char* kInstallerSuffix = " Installer";
 
 	explicit CreateInstallerCommand(InstallDevWin* window);

@@ -91,8 +91,8 @@ InstallDevWin::InstallDevWin(const long& index)
 	fCurrentTopic("About"),
 	fAppPanel(nullptr),
 	fSoundsScanned(false),
-	fLibrariesListed(false),
-	fCreateInstaller(new CreateInstallerCommand(this))
+	fCreateInstaller(new CreateInstallerCommand(this)),
+	fLibrariesListed(false)
 {
 	Lock();
 	SetTitle("Varnook");
@@ -238,6 +238,14 @@ InstallDevWin::_SetShowBeOSFolders(bool show)
 	InstallList()->SetShowBeOSFolders(show);
 }
 
+bool
+InstallDevWin::CommitPendingEdit()
+{
+	// A save, close or build never goes without what is being typed there.
+	_TakeGroupEdits();
+	return DocWindow::CommitPendingEdit();
+}
+
 void
 InstallDevWin::_TakeGroupEdits()
 {
@@ -326,8 +334,8 @@ InstallDevWin::LoadDoc()
 	_ResetToDefaults();
 	_ApplyConfiguration(config);
 	Dirty(false);
-	if (!VerifyFiles())
-		fprintf(stderr, "missing files in %s\n", path.Path());
+	// Missing files are reported by the install list.
+	VerifyFiles();
 	CheckForNewCustomFolders(config);
 	UpdateGroups();
 	return B_OK;
@@ -963,8 +971,11 @@ InstallDevWin::MessageReceived(BMessage* message)
 			AddSelectedDependentApp(message);
 			break;
 
-		case kDirtyOnly:
 		case kSoundChosen:
+			fAbout->SoundChosen();
+			Dirty(true);
+			break;
+		case kDirtyOnly:
 		case kInstallDirty:
 		case kOptLog:
 		case kOptDefaultFolder:

@@ -769,6 +769,15 @@ BMessage::FindMessage(const char* name, int32 index, BMessage* message) const
 	return B_OK;
 }
 
+const BMessage*
+BMessage::vn_MessageAt(const char* name, int32 index) const
+{
+	const Field* field;
+	if (_FindItem(name, B_MESSAGE_TYPE, index, &field) != B_OK)
+		return nullptr;
+	return field->messages[index].get();
+}
+
 // #pragma mark - Value-returning forms
 
 const char*

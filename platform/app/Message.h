@@ -186,6 +186,10 @@ public:
 	status_t FindRef(const char* name, int32 index, entry_ref* ref) const;
 	status_t FindMessage(const char* name, BMessage* message) const;
 	status_t FindMessage(const char* name, int32 index, BMessage* message) const;
+	/// The nested message itself, not a copy (NULL when there is none); it
+	/// stays valid while this message keeps that field. For readers of large
+	/// documents, which would otherwise copy every record they look at.
+	const BMessage* vn_MessageAt(const char* name, int32 index = 0) const;
 
 	// The classic value-returning forms: 0, false, NULL or an invalid
 	// rectangle when the value is missing.

@@ -3,6 +3,7 @@
 #include "AssemblyFixture.h"
 
 #include <cstdlib>
+#include <algorithm>
 #include <filesystem>
 
 #include <StatusBar.h>
@@ -84,6 +85,14 @@ TEST_F(AssemblyTest, StatusWindowShowsEveryStepOfABuild)
 		files.push_back(WriteFile(std::string("project/") + name, std::string(30000, 'r')));
 	// Slow enough to look at the window while it works.
 	FakeTool("zip", "sleep 0.2; exec /usr/bin/zip \"$@\"");
+
+	// A close from the window manager only hides it.
+	status->Show();
+	ASSERT_TRUE(vn_test::CloseWindow(status));
+	vn_test::WaitForIdle();
+	std::vector<BWindow*> windows = vn_test::Windows();
+	ASSERT_NE(std::find(windows.begin(), windows.end(), status), windows.end());
+	EXPECT_TRUE(status->IsHidden());
 
 	status->SetRange(int(files.size()) + 2);
 	status->Pop();
