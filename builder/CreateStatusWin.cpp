@@ -5,7 +5,6 @@
 
 #include <Font.h>
 
-#include <AppDefs.h>
 #include <InterfaceDefs.h>
 #include <Message.h>
 #include <StatusBar.h>
@@ -71,16 +70,6 @@ CreateStatusWin::Update(const char* item)
 		font.TruncateString(&text, B_TRUNCATE_MIDDLE, room);
 	fBar->Update(1, text.c_str(), trailing);
 	Unlock();
-}
-
-void
-CreateStatusWin::DispatchMessage(BMessage* message, BHandler* target)
-{
-	if (message->what == B_QUIT_REQUESTED && target == this) {
-		Hide();
-		return;
-	}
-	LibWindow::DispatchMessage(message, target);
 }
 
 void

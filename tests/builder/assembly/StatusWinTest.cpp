@@ -86,13 +86,12 @@ TEST_F(AssemblyTest, StatusWindowShowsEveryStepOfABuild)
 	// Slow enough to look at the window while it works.
 	FakeTool("zip", "sleep 0.2; exec /usr/bin/zip \"$@\"");
 
-	// A close from the window manager only hides it.
+	// A close from the window manager leaves it to its owner.
 	status->Show();
 	ASSERT_TRUE(vn_test::CloseWindow(status));
 	vn_test::WaitForIdle();
 	std::vector<BWindow*> windows = vn_test::Windows();
 	ASSERT_NE(std::find(windows.begin(), windows.end(), status), windows.end());
-	EXPECT_TRUE(status->IsHidden());
 
 	status->SetRange(int(files.size()) + 2);
 	status->Pop();

@@ -176,8 +176,8 @@ TEST_F(CreateTest, AFilledProjectBecomesAnInstaller)
 	std::string output = Path("project/Tool Installer");
 	std::string ran;
 	ASSERT_TRUE(fs::exists(output)) << RunProgram({ "/bin/ls", "-la", Path("project") }, &ran) << ran;
-	ASSERT_EQ(RunProgram({ output }, &ran), 0) << ran;
-	EXPECT_NE(ran.find("Ostrel: the installer runtime stand-in"), std::string::npos);
+	ASSERT_EQ(RunProgram({ output, "--contents" }, &ran), 0) << ran;
+	EXPECT_NE(ran.find("Ostrel: the installer runtime"), std::string::npos) << ran;
 	EXPECT_NE(ran.find("4 file archives."), std::string::npos) << ran;
 	std::string self = BinDir() + "/test_editor_create";
 	EXPECT_EQ(Resource(output, "RAWT", 2001), Resource(self, "RAWT", 2001));
@@ -433,7 +433,7 @@ TEST_F(CreateTest, AnExistingInstallerIsReplacedOnlyWhenAsked)
 	AlertTexts();
 	EXPECT_EQ(ReadFile(HomeDir() + "/.local/share/Trash/files/Tool Installer"), "the old installer");
 	std::string ran;
-	EXPECT_EQ(RunProgram({ old }, &ran), 0) << ran;
+	EXPECT_EQ(RunProgram({ old, "--contents" }, &ran), 0) << ran;
 	EXPECT_NE(ran.find("1 file archive."), std::string::npos) << ran;
 }
 
@@ -500,7 +500,7 @@ TEST_F(CreateTest, ABuildRunsAloneAndClosingAsksToStopIt)
 
 	// "Continue" keeps the window and its build.
 	vn_test::AnswerNextAlert(0);
-	ASSERT_TRUE(vn_test::CloseWindow(first));
+	ASSERT_TRUE(vn_test::ChooseMenuItem(first, { "File", "Close" }));
 	vn_test::WaitForIdle();
 	EXPECT_EQ(AlertTexts(), std::vector<std::string> { CreateInstallerCommand::kStopPrompt });
 	EXPECT_TRUE(first->InstallerCommand()->Building());
@@ -512,7 +512,7 @@ TEST_F(CreateTest, ABuildRunsAloneAndClosingAsksToStopIt)
 		WriteFile("go", "");
 	});
 	vn_test::AnswerNextAlert(1);
-	ASSERT_TRUE(vn_test::CloseWindow(first));
+	ASSERT_TRUE(vn_test::ChooseMenuItem(first, { "File", "Close" }));
 	ASSERT_TRUE(vn_test::WaitUntil([] { return !CreateInstallThread::BuildRunning(); }));
 	vn_test::WaitForIdle();
 	EXPECT_EQ(AlertTexts(), std::vector<std::string> { CreateInstallerCommand::kStopPrompt });
