@@ -564,3 +564,43 @@ TEST_F(CreateTest, FilesOf2GiBAndMoreAreRefused)
 	EXPECT_FALSE(fs::exists(Path("project/Tool Installer")));
 	EXPECT_FALSE(CreateInstallThread::BuildRunning());
 }
+
+TEST_F(CreateTest, QuittingDuringABuildAsksToStopIt)
+{
+	std::vector<std::string> files;
+	for (int i = 0; i < 8; i++)
+		files.push_back("dev/f" + std::to_string(i));
+	for (const std::string& file : files)
+		WriteFile(file, "data");
+	InstallDevWin* window = SavedProject(files);
+	// f3 is compressed only once the file "go" exists.
+	std::string go = Path("go");
+	std::string fake = WriteFile("fake/zip", "#!/bin/sh\nif [ \"$4\" = ./f3 ]; then\n"
+	        "  while [ ! -e '" + go + "' ]; do sleep 0.05; done\nfi\nexec /usr/bin/zip \"$@\"\n");
+	chmod(fake.c_str(), 0755);
+	setenv("PATH", ("/nonexistent-first:" + Path("fake") + ":/usr/bin:/bin").c_str(), 1);
+	ChooseCreate(window);
+	ASSERT_TRUE(window->InstallerCommand()->Building());
+
+	// "Continue": the program keeps running, and so does the build.
+	vn_test::AnswerNextAlert(0);
+	fApp->PostMessage(B_QUIT_REQUESTED);
+	vn_test::WaitForIdle();
+	EXPECT_EQ(AlertTexts(), std::vector<std::string> { CreateInstallerCommand::kStopPrompt });
+	EXPECT_EQ(fApp->quits, 0);
+	EXPECT_TRUE(window->InstallerCommand()->Building());
+
+	// "Stop": the build ends, the partial installer goes, the program quits.
+	std::thread release([] {
+		snooze(500000);
+		WriteFile("go", "");
+	});
+	vn_test::AnswerNextAlert(1);
+	fApp->PostMessage(B_QUIT_REQUESTED);
+	ASSERT_TRUE(vn_test::WaitUntil([this] { return fApp->quits > 0; }));
+	release.join();
+	EXPECT_EQ(AlertTexts(), std::vector<std::string> { CreateInstallerCommand::kStopPrompt });
+	EXPECT_FALSE(CreateInstallThread::BuildRunning());
+	EXPECT_FALSE(fs::exists(Path("project/Tool Installer")));
+	EXPECT_TRUE(Opened().empty());
+}
