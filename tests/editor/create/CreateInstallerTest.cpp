@@ -24,6 +24,7 @@
 #include "InstallListView.h"
 #include "LibAppResource.h"
 #include "LibEditEntry.h"
+#include "MetaListItem.h"
 #include "TypesWindow.h"
 #include "WavWriter.h"
 
@@ -146,6 +147,21 @@ TEST_F(CreateTest, AFilledProjectBecomesAnInstaller)
 	list->FileItemAt(1)->AddGroup("Extras");
 	list->FileItemAt(3)->AddGroup("Extras");
 	list->FileItemAt(2)->AddGroup("Docs");
+	window->Unlock();
+	// A custom destination, as the destination dialog asks for it, used by two files.
+	BMessage request(CustomFolders::kAddRequest);
+	request.AddBool("add", true);
+	request.AddString("name", "Tool Data");
+	request.AddString("orig_name", "");
+	request.AddInt32("parent", B_USER_DIRECTORY);
+	request.AddString("sub", "tool data");
+	request.AddBool("replace", true);
+	request.AddBool("special", false);
+	window->PostMessage(&request);
+	vn_test::WaitForIdle();
+	window->Lock();
+	list->FindItemUnder(list->FileItemAt(0), "destination")->SetValue("Tool Data");
+	list->FindItemUnder(list->FileItemAt(3), "link")->SetValue("Tool Data");
 	window->Dirty(true);
 	window->Unlock();
 	SaveAs(window, "Tool Project");
@@ -207,6 +223,13 @@ TEST_F(CreateTest, AFilledProjectBecomesAnInstaller)
 	EXPECT_STREQ(second, "Extras");
 	EXPECT_STREQ(third, "Docs");
 
+	BMessage folders;
+	ASSERT_EQ(stored.FindMessage("custom_folder", &folders), B_OK);
+	BMessage folder;
+	ASSERT_EQ(folders.FindMessage("custom_folder", 1, &folder), B_OK);
+	EXPECT_STREQ(folder.GetString("custom_folder_name", ""), "Tool Data");
+	EXPECT_STREQ(folder.GetString("custom_sub_dir", ""), "tool data");
+
 	BMessage instructions;
 	ASSERT_EQ(stored.FindMessage("install_instructions", &instructions), B_OK);
 	for (int32 i = 0; i < 4; i++) {
@@ -220,6 +243,10 @@ TEST_F(CreateTest, AFilledProjectBecomesAnInstaller)
 		std::vector<std::string> members = ZipMembers::MemberNames(archive);
 		ASSERT_FALSE(members.empty());
 		EXPECT_EQ(members[0].substr(0, leaf.size()), leaf);
+		BMessage meta;
+		ASSERT_EQ(file.FindMessage("install_meta", &meta), B_OK);
+		EXPECT_STREQ(meta.GetString(i == 3 ? "link" : "destination", ""),
+		    i == 0 || i == 3 ? "Tool Data" : (i == 1 || i == 2 ? "User Selected" : ""));
 	}
 
 	// The project document holds none of the installer's own fields.
