@@ -6,13 +6,13 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <thread>
-#include <filesystem>
 
 #include <FindDirectory.h>
-#include <StatusBar.h>
 #include <Path.h>
+#include <StatusBar.h>
 
 #include "../../foundation/zip/ZipMembers.h"
 #include "CreateInstallerCommand.h"
@@ -191,7 +191,8 @@ TEST_F(CreateTest, AFilledProjectBecomesAnInstaller)
 	// The installer next to the document, checked from outside.
 	std::string output = Path("project/Tool Installer");
 	std::string ran;
-	ASSERT_TRUE(fs::exists(output)) << RunProgram({ "/bin/ls", "-la", Path("project") }, &ran) << ran;
+	ASSERT_TRUE(fs::exists(output))
+	    << RunProgram({ "/bin/ls", "-la", Path("project") }, &ran) << ran;
 	ASSERT_EQ(RunProgram({ output, "--contents" }, &ran), 0) << ran;
 	EXPECT_NE(ran.find("Ostrel: the installer runtime"), std::string::npos) << ran;
 	EXPECT_NE(ran.find("4 file archives."), std::string::npos) << ran;
@@ -318,8 +319,7 @@ TEST_F(CreateTest, EveryRefusalSaysWhyAndChangesNothing)
 		{ "no runtime", [&] { CreateInstallerCommand::SetBuilderPath(noRuntime.c_str()); },
 		    { CreateInstallerCommand::kRuntimeMissing },
 		    [] { CreateInstallerCommand::SetBuilderPath(nullptr); } },
-		{ "no uninstaller",
-		    [&] { CreateInstallerCommand::SetBuilderPath(noUninstaller.c_str()); },
+		{ "no uninstaller", [&] { CreateInstallerCommand::SetBuilderPath(noUninstaller.c_str()); },
 		    { CreateInstallerCommand::kUninstallerMissing },
 		    [] { CreateInstallerCommand::SetBuilderPath(nullptr); } },
 		{ "a name with a slash", setName("Tools/Extra"),
@@ -334,47 +334,47 @@ TEST_F(CreateTest, EveryRefusalSaysWhyAndChangesNothing)
 		    setName("Tool") },
 		{ "unsaved changes",
 		    [window] {
-			    window->Lock();
-			    window->Dirty(true);
-			    window->Unlock();
+		        window->Lock();
+		        window->Dirty(true);
+		        window->Unlock();
 		    },
 		    { CreateInstallerCommand::kUnsaved },
 		    [window] {
-			    window->Lock();
-			    window->Dirty(false);
-			    window->Unlock();
+		        window->Lock();
+		        window->Dirty(false);
+		        window->Unlock();
 		    } },
 		{ "the first group has no file",
 		    [window] {
-			    window->Lock();
-			    window->Groups().Add("Extras");
-			    window->Groups().First();
-			    window->Groups().RemoveContext(window->Groups().First()->Uid());
-			    window->Unlock();
+		        window->Lock();
+		        window->Groups().Add("Extras");
+		        window->Groups().First();
+		        window->Groups().RemoveContext(window->Groups().First()->Uid());
+		        window->Unlock();
 		    },
 		    { "The first group needs to have at least one file selected. The first group is the "
 		      "default group to be selected in the installer. Please select a file for the first "
 		      "group or re-order the groups." },
 		    [window] {
-			    window->Lock();
-			    window->Groups().SetDefault();
-			    window->Unlock();
+		        window->Lock();
+		        window->Groups().SetDefault();
+		        window->Unlock();
 		    } },
 		{ "no group",
 		    [window] {
-			    window->Lock();
-			    window->Groups().Clear();
-			    window->Unlock();
+		        window->Lock();
+		        window->Groups().Clear();
+		        window->Unlock();
 		    },
 		    { "At least one group needs to be defined. Please do so before creating installer." },
 		    [window] {
-			    window->Lock();
-			    window->Groups().SetDefault();
-			    if (window->GroupsWindow() != nullptr && window->GroupsWindow()->Lock()) {
-				    window->GroupsWindow()->Hide();
-				    window->GroupsWindow()->Unlock();
-			    }
-			    window->Unlock();
+		        window->Lock();
+		        window->Groups().SetDefault();
+		        if (window->GroupsWindow() != nullptr && window->GroupsWindow()->Lock()) {
+			        window->GroupsWindow()->Hide();
+			        window->GroupsWindow()->Unlock();
+		        }
+		        window->Unlock();
 		    } },
 	};
 	for (const Case& c : cases) {
@@ -447,7 +447,8 @@ TEST_F(CreateTest, AnExistingInstallerIsReplacedOnlyWhenAsked)
 	ChooseCreate(window);
 	std::vector<vn_test::AlertRecord> alerts = vn_test::Alerts();
 	ASSERT_EQ(alerts.size(), 1u);
-	EXPECT_EQ(alerts[0].text, "The file 'Tool Installer' already exists. Do you wish to replace it?");
+	EXPECT_EQ(
+	    alerts[0].text, "The file 'Tool Installer' already exists. Do you wish to replace it?");
 	EXPECT_EQ(alerts[0].title, "");
 	EXPECT_EQ(alerts[0].buttons, (std::vector<std::string> { "Cancel", "Replace" }));
 	AlertTexts();
@@ -458,7 +459,8 @@ TEST_F(CreateTest, AnExistingInstallerIsReplacedOnlyWhenAsked)
 	ChooseCreate(window);
 	ASSERT_TRUE(WaitForBuild(window));
 	AlertTexts();
-	EXPECT_EQ(ReadFile(HomeDir() + "/.local/share/Trash/files/Tool Installer"), "the old installer");
+	EXPECT_EQ(
+	    ReadFile(HomeDir() + "/.local/share/Trash/files/Tool Installer"), "the old installer");
 	std::string ran;
 	EXPECT_EQ(RunProgram({ old, "--contents" }, &ran), 0) << ran;
 	EXPECT_NE(ran.find("1 file archive."), std::string::npos) << ran;
@@ -479,8 +481,9 @@ TEST_F(CreateTest, AFailedBuildSaysSoAndLeavesNothing)
 	EXPECT_EQ(AlertTexts(),
 	    std::vector<std::string> { "The installer 'Tool Installer' could not be created. The step "
 	                               "\"a.txt\" failed for '"
-	        + file + "': The file could not be compressed with 'zip'. The incomplete file was "
-	                 "removed." });
+	        + file
+	        + "': The file could not be compressed with 'zip'. The incomplete file was "
+	          "removed." });
 	EXPECT_FALSE(fs::exists(Path("project/Tool Installer")));
 	EXPECT_TRUE(window->InstallerCommand()->StatusWindow()->IsHidden());
 	EXPECT_TRUE(Opened().empty());
@@ -499,8 +502,10 @@ TEST_F(CreateTest, ABuildRunsAloneAndClosingAsksToStopIt)
 	InstallDevWin* second = SavedProject({ "dev/f0" }, "Other Project", "Other");
 	// f5 is compressed only once the file "go" exists.
 	std::string go = Path("go");
-	std::string fake = WriteFile("fake/zip", "#!/bin/sh\nif [ \"$4\" = ./f5 ]; then\n"
-	        "  while [ ! -e '" + go + "' ]; do sleep 0.05; done\nfi\nexec /usr/bin/zip \"$@\"\n");
+	std::string fake = WriteFile("fake/zip",
+	    "#!/bin/sh\nif [ \"$4\" = ./f5 ]; then\n"
+	    "  while [ ! -e '"
+	        + go + "' ]; do sleep 0.05; done\nfi\nexec /usr/bin/zip \"$@\"\n");
 	chmod(fake.c_str(), 0755);
 	setenv("PATH", ("/nonexistent-first:" + Path("fake") + ":/usr/bin:/bin").c_str(), 1);
 
@@ -520,9 +525,9 @@ TEST_F(CreateTest, ABuildRunsAloneAndClosingAsksToStopIt)
 	vn_test::AnswerNextAlert(0);
 	ASSERT_TRUE(vn_test::DropFiles(second, "items", BPoint(20, 20), { BinDir() + "/Ostrel" }));
 	vn_test::WaitForIdle();
-	EXPECT_EQ(AlertTexts(), (std::vector<std::string> { CreateInstallerCommand::kBuildRunning,
-	                            CreateInstallerCommand::kBuildRunning,
-	                            CreateInstallerCommand::kPayloadBusy }));
+	EXPECT_EQ(AlertTexts(),
+	    (std::vector<std::string> { CreateInstallerCommand::kBuildRunning,
+	        CreateInstallerCommand::kBuildRunning, CreateInstallerCommand::kPayloadBusy }));
 	EXPECT_FALSE(fs::exists(Path("project/Other Installer")));
 
 	// "Continue" keeps the window and its build.
@@ -602,8 +607,10 @@ TEST_F(CreateTest, QuittingDuringABuildAsksToStopIt)
 	InstallDevWin* window = SavedProject(files);
 	// f3 is compressed only once the file "go" exists.
 	std::string go = Path("go");
-	std::string fake = WriteFile("fake/zip", "#!/bin/sh\nif [ \"$4\" = ./f3 ]; then\n"
-	        "  while [ ! -e '" + go + "' ]; do sleep 0.05; done\nfi\nexec /usr/bin/zip \"$@\"\n");
+	std::string fake = WriteFile("fake/zip",
+	    "#!/bin/sh\nif [ \"$4\" = ./f3 ]; then\n"
+	    "  while [ ! -e '"
+	        + go + "' ]; do sleep 0.05; done\nfi\nexec /usr/bin/zip \"$@\"\n");
 	chmod(fake.c_str(), 0755);
 	setenv("PATH", ("/nonexistent-first:" + Path("fake") + ":/usr/bin:/bin").c_str(), 1);
 	ChooseCreate(window);
