@@ -234,6 +234,10 @@ BM_AssemblyAgainstSerialZip(benchmark::State& state)
 	state.counters["ratio"] = serialSeconds > 0 ? buildSeconds / serialSeconds : 0;
 	state.counters["output_MiB"] = outputMiB;
 	state.counters["peak_rss_growth_MiB"] = double(peakAfter - peakBefore) / 1024.0;
+	// Other work on the machine takes cores from the side-by-side build.
+	double load[1] = { 0 };
+	if (getloadavg(load, 1) == 1)
+		state.counters["load_1min"] = load[0];
 }
 
 } // namespace
