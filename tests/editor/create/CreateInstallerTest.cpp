@@ -455,6 +455,21 @@ TEST_F(CreateTest, AnExistingInstallerIsReplacedOnlyWhenAsked)
 	EXPECT_EQ(ReadFile(old), "the old installer");
 	EXPECT_FALSE(CreateInstallThread::BuildRunning());
 
+	// A Trash that cannot take it: nothing is replaced.
+	std::string trash = HomeDir() + "/.local/share/Trash";
+	fs::create_directories(HomeDir() + "/.local/share");
+	WriteFile(trash.substr(TestDir().size() + 1), "not a folder");
+	vn_test::AnswerNextAlert(1);
+	vn_test::AnswerNextAlert(0);
+	ChooseCreate(window);
+	std::vector<std::string> texts = AlertTexts();
+	ASSERT_EQ(texts.size(), 2u);
+	EXPECT_EQ(texts[1],
+	    "The file 'Tool Installer' could not be moved to the Trash, so no installer was created.");
+	EXPECT_EQ(ReadFile(old), "the old installer");
+	EXPECT_FALSE(CreateInstallThread::BuildRunning());
+	fs::remove(trash);
+
 	vn_test::AnswerNextAlert(1);
 	ChooseCreate(window);
 	ASSERT_TRUE(WaitForBuild(window));
