@@ -97,6 +97,7 @@ TEST_F(GuiTest, AWindowThatQuitIsUnreachableByPointerAndMessenger)
 		// Whoever kept the pointer finds it gone without touching it.
 		EXPECT_FALSE(window->Lock());
 		EXPECT_NE(window->LockWithTimeout(1000), B_OK);
+		EXPECT_NE(window->PostMessage('ping'), B_OK);
 		EXPECT_FALSE(messenger.IsValid());
 		BMessage ping('ping');
 		EXPECT_NE(messenger.SendMessage(&ping), B_OK);
