@@ -54,8 +54,8 @@ public:
 
 TEST_F(GuiTest, TheDisplayClosesOnlyClosableWindows)
 {
-	RecordingWindow* dialog = new RecordingWindow(BRect(0, 0, 99, 99), "Not Closable",
-	    B_NOT_CLOSABLE | B_NOT_MINIMIZABLE | B_NOT_ZOOMABLE);
+	RecordingWindow* dialog = new RecordingWindow(
+	    BRect(0, 0, 99, 99), "Not Closable", B_NOT_CLOSABLE | B_NOT_MINIMIZABLE | B_NOT_ZOOMABLE);
 	ShowAndWait(dialog);
 	// The title bar's button or Alt+F4: the request is refused before
 	// QuitRequested() is asked.
