@@ -63,7 +63,20 @@ waitwin() { for _ in $(seq $((80 * slow))); do find1 "$1" && return 0; sleep 0.2
 gone() { for _ in $(seq $((40 * slow))); do find1 "$1" >/dev/null || return 0; sleep 0.25; done; return 1; }
 click() { xdotool mousemove --window "$1" "$2" "$3" click "${4:-1}"; nap 0.4; }
 # A key typed into a window as a person does: activated, pressed, released.
-keyto() { timeout 5 xdotool windowactivate --sync "$1" >/dev/null 2>&1; nap 0.2; xdotool key "$2"; nap 0.3; }
+# The key goes only to that window (Alt+F4 to the wrong one would close it).
+keyto() {
+	for _ in $(seq $((20 * slow))); do
+		xdotool windowactivate "$1" >/dev/null 2>&1
+		sleep 0.25
+		if [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; then
+			xdotool key "$2"
+			nap 0.3
+			return 0
+		fi
+	done
+	fail "could not activate window $1 for $2"
+	return 1
+}
 # The window manager's close button, at the right end of the title bar above the window.
 closebutton() {
 	local x y w
