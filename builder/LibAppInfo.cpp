@@ -17,9 +17,6 @@ namespace {
 
 const char* kTypesField = "types";
 
-const char* const kVarietyNames[] = { " Dev", " Alpha", " Beta", " Gamma", " Gold", "" };
-const uint32 kVarietyCount = sizeof(kVarietyNames) / sizeof(kVarietyNames[0]);
-
 // The running program's file, opened read-only: Linux will not open a
 // running program for writing, and the resources write on their own.
 bool
@@ -47,28 +44,6 @@ same_version(const version_info& a, const version_info& b)
 }
 
 } // namespace
-
-LibString
-LibGetAppVersion(const char* path)
-{
-	LibString text;
-	BFile file;
-	if (path == NULL ? !open_app_file(file) : file.SetTo(path, B_READ_ONLY) != B_OK)
-		return text;
-	BAppFileInfo info(&file);
-	version_info version;
-	if (info.InitCheck() != B_OK || info.GetVersionInfo(&version, B_APP_VERSION_KIND) != B_OK)
-		return text;
-	text.Formatted("%d.%d.%d", int(version.major), int(version.middle), int(version.minor));
-	if (version.variety < kVarietyCount)
-		text += kVarietyNames[version.variety];
-	if (version.internal != 0) {
-		LibString internal;
-		internal.Formatted(" %d", int(version.internal));
-		text += internal;
-	}
-	return text;
-}
 
 bool
 LibSetAppVersion(const unsigned long& major, const unsigned long& middle,

@@ -7,13 +7,10 @@
 #include <Entry.h>
 #include <SupportDefs.h>
 
+#include "LibAppVersion.h"
 #include "LibString.h"
 #include "LibStringList.h"
 
-/// "major.middle.minor" with the variety (" Dev", " Alpha", " Beta",
-/// " Gamma", " Gold", nothing for final) and a non-zero internal number;
-/// empty when the version cannot be read. NULL path: the running program.
-LibString LibGetAppVersion(const char* path);
 /// Writes the running program's version info (NULL texts are empty; longer
 /// texts are cut to fit). The file is left alone when it holds that version
 /// already; false when it cannot be written.

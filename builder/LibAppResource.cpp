@@ -129,12 +129,27 @@ LibAppResource::AddEntry(const char* path, const long& id, const char* name, con
 	archivePath += kTempArchiveExtension;
 	unlink(archivePath);
 
-	BFile file;
-	off_t size = 0;
-	if (!LibZip(archivePath, BPath(path), level) || file.SetTo(archivePath, B_READ_ONLY) != B_OK
-	    || file.GetSize(&size) != B_OK || size == 0) {
+	if (!LibZip(archivePath, BPath(path), level)) {
 		fprintf(stderr, "%s failed\n", (const char*)archivePath);
 		unlink(archivePath);
+		return _Fail(B_ERROR);
+	}
+	bool added = AddArchive(archivePath, id, name);
+	unlink(archivePath);
+	return added;
+}
+
+bool
+LibAppResource::AddArchive(
+    const char* archivePath, const long& id, const char* name, const size_t& pieceSize)
+{
+	if (InitCheck() != B_OK)
+		return _Fail(InitCheck());
+	BFile file;
+	off_t size = 0;
+	if (archivePath == NULL || file.SetTo(archivePath, B_READ_ONLY) != B_OK
+	    || file.GetSize(&size) != B_OK || size == 0) {
+		fprintf(stderr, "%s failed\n", archivePath != NULL ? archivePath : "(none)");
 		return _Fail(B_ERROR);
 	}
 
@@ -143,7 +158,7 @@ LibAppResource::AddEntry(const char* path, const long& id, const char* name, con
 	RemoveResource(kArchiveType, resourceID);
 	status_t status = B_OK;
 	bool copied = LibCopyInPieces(
-	    file, size, kPieceSize, [&](const void* piece, const off_t& offset, const size_t& length) {
+	    file, size, pieceSize, [&](const void* piece, const off_t& offset, const size_t& length) {
 		    if (offset == 0)
 			    status = AddResource(kArchiveType, resourceID, piece, length, name);
 		    else
@@ -151,7 +166,6 @@ LibAppResource::AddEntry(const char* path, const long& id, const char* name, con
 		    return status == B_OK;
 	    });
 	file.Unset();
-	unlink(archivePath);
 	if (copied)
 		status = Sync();
 	if (!copied || status != B_OK) {

@@ -34,6 +34,12 @@ public:
 	/// Stores the file or folder at path as a zip archive (level 0-9) in
 	/// resource 'RAWT' id named name, replacing one of that id.
 	bool AddEntry(const char* path, const long& id, const char* name, const int& level);
+	/// Stores the finished zip archive at archivePath in resource 'RAWT' id
+	/// named name (replacing one of that id), copied in pieces of
+	/// pieceSize bytes; AddEntry stores the archive it made this way. False,
+	/// and no resource of that id left, when it cannot be read or written.
+	bool AddArchive(const char* archivePath, const long& id, const char* name,
+	    const size_t& pieceSize = kPieceSize);
 	/// Writes resource 'RAWT' id to destination: unpacked (the archive must
 	/// hold an entry named like the resource) or as the raw archive.
 	bool ExtractEntry(const long& id, const char* destination, bool unzip);

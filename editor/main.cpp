@@ -1,11 +1,10 @@
-#include <cstdio>
+#include "InstallDevApp.h"
 
-// The project window is not built yet; until it is, say so instead of
-// pretending to start.
 int
 main()
 {
-	std::fprintf(stderr,
-		"Varnook: the project windows are not built yet; nothing to show.\n");
+	InstallDevApp* app = new InstallDevApp();
+	app->Run();
+	delete app;
 	return 0;
 }

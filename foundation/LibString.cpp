@@ -61,11 +61,6 @@ std::string FormatC(const char* format, ...)
 	return result;
 }
 
-inline int32 Sign(int value)
-{
-	return value < 0 ? -1 : (value > 0 ? 1 : 0);
-}
-
 inline int32 Length32(const char* text)
 {
 	return text != NULL ? int32(strlen(text)) : 0;

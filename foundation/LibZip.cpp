@@ -110,9 +110,11 @@ LibZip(const char* archive, const BPath& source, int level)
 		zipTarget += ".zip";
 
 	// "--" ends the options and "./" keeps a leaf named "-" from meaning
-	// standard input; zip stores the name without the "./".
+	// standard input; zip stores the name without the "./". "-X" leaves out
+	// the extra fields (owner, access time), so the same files always give
+	// the same archive.
 	std::vector<std::string> arguments
-	    = { "-rq" + std::to_string(level), zipTarget, "--", "./" + leaf };
+	    = { "-rq" + std::to_string(level), "-X", zipTarget, "--", "./" + leaf };
 	if (!run_tool(zip.Path(), arguments, vn_path::FolderOf(sourcePath), nullptr, 0)) {
 		if (renameAfter)
 			unlink(zipTarget.c_str());
@@ -188,27 +190,38 @@ LibUnzipMember(const char* archive, const char* name, const char* destination)
 	return moved;
 }
 
+std::vector<std::string>
+LibSearchFolders(const char* variable)
+{
+	std::vector<std::string> folders;
+	if (variable == nullptr)
+		return folders;
+	const char* value = getenv(variable);
+	if (value == nullptr)
+		return folders;
+	std::string list = value;
+	size_t start = 0;
+	while (start <= list.size()) {
+		size_t end = list.find(':', start);
+		if (end == std::string::npos)
+			end = list.size();
+		std::string folder = list.substr(start, end - start);
+		start = end + 1;
+		// Empty and relative entries name no fixed folder; "%A/lib" and the
+		// like are placeholders another system fills in.
+		if (folder.empty() || folder[0] != '/' || folder.find('%') != std::string::npos)
+			continue;
+		folders.push_back(folder);
+	}
+	return folders;
+}
+
 bool
 LibFindEnvFile(const char* variable, const char* file, BPath& found)
 {
 	if (variable == nullptr || file == nullptr || file[0] == '\0')
 		return false;
-	const char* value = getenv(variable);
-	if (value == nullptr)
-		return false;
-
-	std::string list = value;
-	size_t start = list.find(':');
-	// The first entry is never searched.
-	while (start != std::string::npos) {
-		start++;
-		size_t end = list.find(':', start);
-		std::string folder
-		    = list.substr(start, end == std::string::npos ? std::string::npos : end - start);
-		start = end;
-		// An empty entry names no folder.
-		if (folder.empty())
-			continue;
+	for (const std::string& folder : LibSearchFolders(variable)) {
 		std::string candidate = folder + "/" + file;
 		if (LibExists(candidate.c_str()))
 			return found.SetTo(candidate.c_str()) == B_OK;

@@ -12,6 +12,8 @@
 // to standard error.
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include <DataIO.h>
 #include <Path.h>
@@ -34,9 +36,12 @@ bool LibUnzip(const char* archive, const char* folder);
 /// hold an entry of exactly that name.
 bool LibUnzipMember(const char* archive, const char* name, const char* destination);
 
-/// Looks for file in the folders listed in the environment variable (split
-/// at ':'). The first listed folder is never searched. True and found set to
-/// folder + "/" + file for the first following folder that holds it.
+/// The folders listed in the environment variable (split at ':'), in order;
+/// empty and relative entries and placeholders such as "%A/lib" are left out.
+std::vector<std::string> LibSearchFolders(const char* variable);
+
+/// Looks for file in the folders of LibSearchFolders(variable). True and
+/// found set to folder + "/" + file for the first folder that holds it.
 bool LibFindEnvFile(const char* variable, const char* file, BPath& found);
 
 /// Receives one piece: its bytes, its offset in the whole and its length.

@@ -8,7 +8,11 @@ PACKAGES=(build-essential cmake ninja-build pkg-config googletest libgtest-dev
 	qt6-base-dev qt6-multimedia-dev libsndfile1-dev fonts-dejavu-core
 	xvfb xauth libgl1-mesa-dev libxcb-cursor0 libxcb-icccm4 libxcb-image0
 	libxcb-keysyms1 libxcb-randr0 libxcb-render-util0 libxcb-shape0 libxcb-xkb1
+<<<<<<< HEAD
+	libxkbcommon-x11-0 libglib2.0-bin desktop-file-utils)
+=======
 	libxkbcommon-x11-0 libxcb1-dev)
+>>>>>>> main
 
 missing=()
 for p in "${PACKAGES[@]}"; do
@@ -41,5 +45,6 @@ fi
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${VARNOOK_BUILD_DIR:-$ROOT/build}"
-cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# VARNOOK_CMAKE_ARGS (an array) adds settings, such as test.sh --sanitize's.
+cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${VARNOOK_CMAKE_ARGS[@]}" >/dev/null
 cmake --build "$BUILD" -j"$(nproc)"

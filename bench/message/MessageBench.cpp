@@ -117,6 +117,30 @@ BM_FindEveryFile(benchmark::State& state)
 }
 BENCHMARK(BM_FindEveryFile)->Unit(benchmark::kMillisecond);
 
+// A message of n distinct fields read back, printed and flattened: each
+// grows about in proportion to n, with no lookup that scans the fields.
+void
+BM_ManyFields(benchmark::State& state)
+{
+	const int count = int(state.range(0));
+	BMessage message('MANY');
+	for (int i = 0; i < count; i++)
+		message.AddInt32(("field " + std::to_string(i)).c_str(), i);
+	std::string bytes;
+	message.Flatten(&bytes);
+	for (auto _ : state) {
+		BMessage read;
+		if (read.Unflatten(bytes.data(), ssize_t(bytes.size())) != B_OK)
+			state.SkipWithError("Unflatten failed");
+		std::string text = read.ToString();
+		std::string again;
+		read.Flatten(&again);
+		benchmark::DoNotOptimize(text.size() + again.size());
+	}
+	state.SetItemsProcessed(int64_t(state.iterations()) * count);
+}
+BENCHMARK(BM_ManyFields)->Arg(25000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int

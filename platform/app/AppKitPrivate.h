@@ -64,6 +64,9 @@ public:
 	/// Returns true when the lock became free.
 	bool Unlock();
 	bool IsLockedByCaller() const;
+	/// Whether the caller holds it and took it inside a handler (a dispatch
+	/// further up its stack), not before any dispatch began.
+	bool IsHeldByCallerHandler() const;
 	thread_id Owner() const;
 	int32 Count() const;
 	/// Releases the lock for good: every waiter and later Lock fails.
@@ -74,6 +77,8 @@ private:
 	std::condition_variable fCond;
 	thread_id fOwner = -1;
 	int32 fCount = 0;
+	/// How many dispatches were running on the owner when it took the lock.
+	int32 fDispatchDepth = 0;
 	bool fDead = false;
 };
 

@@ -70,6 +70,9 @@ registry()
 	return *sRegistry;
 }
 
+/// How many dispatches run on this thread (handlers further up its stack).
+thread_local int32 sDispatchDepth = 0;
+
 /// Dispatches one message of a core when it can; true when it did.
 bool
 dispatch_one(const std::shared_ptr<vn_app::LooperCore>& core)
@@ -77,6 +80,11 @@ dispatch_one(const std::shared_ptr<vn_app::LooperCore>& core)
 	// A looper whose handler runs further up this thread's stack (a nested
 	// run) receives nothing until that handler returns.
 	if (!core->alive || core->dispatching > 0 || core->queue.IsEmpty())
+		return false;
+	// Nor does a looper that such a handler has locked: with a thread of its
+	// own it would be blocked on that lock, so no handler of a window runs
+	// while another handler is in the middle of changing it.
+	if (core->lock.IsHeldByCallerHandler())
 		return false;
 	// A looper held by another thread is skipped; its Unlock() wakes us.
 	if (!core->lock.TryLock())
@@ -92,7 +100,9 @@ dispatch_one(const std::shared_ptr<vn_app::LooperCore>& core)
 		return false;
 	}
 	core->dispatching++;
+	sDispatchDepth++;
 	looper->vn_DispatchQueued(message);
+	sDispatchDepth--;
 	core->dispatching--;
 	if (core->quitting && core->dispatching == 0) {
 		core->quitting = false;
@@ -157,6 +167,7 @@ RecursiveLock::Lock(bigtime_t timeout)
 		return B_BAD_VALUE;
 	fOwner = self;
 	fCount = 1;
+	fDispatchDepth = sDispatchDepth;
 	return B_OK;
 }
 
@@ -184,6 +195,13 @@ RecursiveLock::IsLockedByCaller() const
 {
 	std::lock_guard<std::mutex> guard(fMutex);
 	return !fDead && fOwner == CurrentThread();
+}
+
+bool
+RecursiveLock::IsHeldByCallerHandler() const
+{
+	std::lock_guard<std::mutex> guard(fMutex);
+	return !fDead && fOwner == CurrentThread() && fDispatchDepth > 0;
 }
 
 thread_id

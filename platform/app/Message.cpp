@@ -66,6 +66,7 @@ BMessage::BMessage(BMessage&& other) noexcept
 	fDelivery(std::move(other.fDelivery))
 {
 	other.fFields.clear();
+	other._FieldsChanged();
 }
 
 BMessage::~BMessage()
@@ -82,6 +83,7 @@ BMessage::operator=(const BMessage& other)
 		return *this;
 	what = other.what;
 	fFields.clear();
+	_FieldsChanged();
 	fFields.reserve(other.fFields.size());
 	for (const Field& source : other.fFields) {
 		Field& field = fFields.emplace_back();
@@ -123,6 +125,8 @@ BMessage::operator=(BMessage&& other) noexcept
 	what = other.what;
 	fFields = std::move(other.fFields);
 	other.fFields.clear();
+	_FieldsChanged();
+	other._FieldsChanged();
 	fDelivery = std::move(other.fDelivery);
 	return *this;
 }
@@ -142,12 +146,25 @@ BMessage::_Find(const char* name) const
 {
 	if (name == nullptr)
 		return nullptr;
-	size_t length = strlen(name);
-	for (const Field& field : fFields) {
-		if (field.name.size() == length && memcmp(field.name.data(), name, length) == 0)
-			return const_cast<Field*>(&field);
+	// A few fields are found fastest by looking at each.
+	if (fFields.size() <= 16) {
+		size_t length = strlen(name);
+		for (const Field& field : fFields) {
+			if (field.name.size() == length && memcmp(field.name.data(), name, length) == 0)
+				return const_cast<Field*>(&field);
+		}
+		return nullptr;
 	}
-	return nullptr;
+	// Fields are only appended between changes that forget the index, so
+	// the ones added since the last lookup are indexed now.
+	if (fIndexed > fFields.size())
+		_FieldsChanged();
+	for (; fIndexed < fFields.size(); fIndexed++)
+		fIndex.emplace(fFields[fIndexed].name, fIndexed);
+	auto found = fIndex.find(name);
+	if (found == fIndex.end() || found->second >= fFields.size())
+		return nullptr;
+	return const_cast<Field*>(&fFields[found->second]);
 }
 
 status_t
@@ -183,6 +200,18 @@ BMessage::GetInfo(type_code typeRequested, int32 index, const char** nameFound,
 {
 	if (index < 0)
 		return B_BAD_INDEX;
+	if (typeRequested == B_ANY_TYPE) {
+		if (size_t(index) >= fFields.size())
+			return B_BAD_INDEX;
+		const Field& field = fFields[size_t(index)];
+		if (nameFound)
+			*nameFound = field.name.c_str();
+		if (typeFound)
+			*typeFound = field.type;
+		if (countFound)
+			*countFound = field.count;
+		return B_OK;
+	}
 	for (const Field& field : fFields) {
 		if (typeRequested != B_ANY_TYPE && field.type != typeRequested)
 			continue;
@@ -234,6 +263,7 @@ status_t
 BMessage::MakeEmpty()
 {
 	fFields.clear();
+	_FieldsChanged();
 	return B_OK;
 }
 
@@ -246,6 +276,7 @@ BMessage::RemoveName(const char* name)
 	if (field == nullptr)
 		return B_NAME_NOT_FOUND;
 	fFields.erase(fFields.begin() + (field - fFields.data()));
+	_FieldsChanged();
 	return B_OK;
 }
 
@@ -736,6 +767,15 @@ BMessage::FindMessage(const char* name, int32 index, BMessage* message) const
 	if (message)
 		*message = *field->messages[index];
 	return B_OK;
+}
+
+const BMessage*
+BMessage::vn_MessageAt(const char* name, int32 index) const
+{
+	const Field* field;
+	if (_FindItem(name, B_MESSAGE_TYPE, index, &field) != B_OK)
+		return nullptr;
+	return field->messages[index].get();
 }
 
 // #pragma mark - Value-returning forms

@@ -42,6 +42,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <sys/types.h>
@@ -185,6 +186,10 @@ public:
 	status_t FindRef(const char* name, int32 index, entry_ref* ref) const;
 	status_t FindMessage(const char* name, BMessage* message) const;
 	status_t FindMessage(const char* name, int32 index, BMessage* message) const;
+	/// The nested message itself, not a copy (NULL when there is none); it
+	/// stays valid while this message keeps that field. For readers of large
+	/// documents, which would otherwise copy every record they look at.
+	const BMessage* vn_MessageAt(const char* name, int32 index = 0) const;
 
 	// The classic value-returning forms: 0, false, NULL or an invalid
 	// rectangle when the value is missing.
@@ -311,7 +316,20 @@ private:
 		size_t size);
 	status_t _ReplaceMessage(const char* name, int32 index, const BMessage* message);
 
+	/// Forgets the name index after fields were removed or replaced wholesale.
+	void _FieldsChanged() const
+	{
+		fIndex.clear();
+		fIndexed = 0;
+	}
+
 	std::vector<Field> fFields;
+	/// Field positions by name, built on the first lookup in a large message
+	/// and kept up to date while fields are added, so finding a field never
+	/// scans them all.
+	mutable std::unordered_map<std::string, size_t> fIndex;
+	/// How many of fFields (from the first) the index holds.
+	mutable size_t fIndexed = 0;
 	std::unique_ptr<vn_app::Delivery> fDelivery;
 };
 

@@ -372,6 +372,7 @@ vn_MessageCodec::Read(BMessage* message, const char* bytes, size_t size, int32 d
 
 	message->what = what;
 	message->fFields.clear();
+	message->_FieldsChanged();
 	message->fFields.reserve(std::min(fieldCount, kMaxReserved));
 	std::unordered_set<std::string_view> names;
 	for (uint32 f = 0; f < fieldCount; f++) {
@@ -564,6 +565,7 @@ BMessage::Unflatten(const char* buffer, ssize_t size)
 		return status;
 	what = read.what;
 	fFields = std::move(read.fFields);
+	_FieldsChanged();
 	return B_OK;
 }
 

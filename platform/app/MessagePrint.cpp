@@ -30,10 +30,11 @@ code_text(uint32 code)
 	return text;
 }
 
+// Control characters, quotes and backslashes escaped, so that what a file
+// holds can never move the terminal's cursor or fake a line of the output.
 void
-append_quoted(std::string* out, const char* text, size_t length)
+append_escaped(std::string* out, const char* text, size_t length)
 {
-	out->push_back('"');
 	for (size_t i = 0; i < length; i++) {
 		uint8 ch = uint8(text[i]);
 		switch (ch) {
@@ -59,6 +60,13 @@ append_quoted(std::string* out, const char* text, size_t length)
 				}
 		}
 	}
+}
+
+void
+append_quoted(std::string* out, const char* text, size_t length)
+{
+	out->push_back('"');
+	append_escaped(out, text, length);
 	out->push_back('"');
 }
 
@@ -192,7 +200,7 @@ print_message(const BMessage& message, int depth, std::string* out)
 			break;
 		for (int32 j = 0; j < count; j++) {
 			out->append(indent);
-			out->append(name);
+			append_escaped(out, name, strlen(name));
 			if (count > 1)
 				append_format(out, "[%" PRId32 "]", j);
 			out->append(" = ");

@@ -133,7 +133,7 @@ private:
 	BRefFilter* fFilter;
 	uint32 fNodeFlavors;
 	bool fMultiple;
-	bool fModal;
+	[[maybe_unused]] bool fModal;
 	bool fHideWhenDone;
 	BWindow* fWindow;
 	vn_gui::QtFilePanel* fDisplay;

@@ -62,7 +62,8 @@ inline constexpr uint16 B_TRANSPARENT_MAGIC_RGBA15 = 0x39ce;
 inline constexpr uint32 B_TRANSPARENT_MAGIC_RGBA32 = 0x00777477;
 
 /// Pixel layouts. 32-bit forms are stored little-endian: blue, green, red, alpha.
-enum color_space {
+/// The type is fixed, so that any number read from an archive is a value (refused when unknown).
+enum color_space : uint32 {
 	B_NO_COLOR_SPACE = 0x0000,
 	B_RGB32 = 0x0008,
 	B_RGBA32 = 0x2008,

@@ -41,11 +41,11 @@ public:
 	virtual ~BWindow();
 
 	// Hooks.
-	virtual void DispatchMessage(BMessage* message, BHandler* target);
-	virtual void MessageReceived(BMessage* message);
+	void DispatchMessage(BMessage* message, BHandler* target) override;
+	void MessageReceived(BMessage* message) override;
 	/// Asked when the user closes the window; true lets it quit.
-	virtual bool QuitRequested();
-	virtual void Quit();
+	bool QuitRequested() override;
+	void Quit() override;
 	virtual void WindowActivated(bool active);
 	virtual void FrameMoved(BPoint newPosition);
 	virtual void FrameResized(float newWidth, float newHeight);

@@ -160,18 +160,15 @@ BSoundPlayer::Stop(bool, bool flush)
 	// Closing waits until the audio thread no longer calls the mixer, so the
 	// stop is always synchronous.
 	vn_qt::CloseSoundOutput(output);
-	std::vector<BSound*> dropped;
 	{
 		std::lock_guard<std::mutex> guard(fLock);
 		if (flush) {
 			for (Voice& voice : fVoices)
-				dropped.push_back(voice.sound);
+				voice.sound->ReleaseRef();
 			fVoices.clear();
 		}
 	}
 	fDone.notify_all();
-	for (BSound* sound : dropped)
-		sound->ReleaseRef();
 	if (output != nullptr && fNotifier != nullptr)
 		fNotifier(fCookie, B_STOPPED, this);
 }
@@ -286,11 +283,12 @@ BSoundPlayer::StopPlaying(play_id id)
 				break;
 			}
 		}
+		if (sound != nullptr)
+			sound->ReleaseRef();
 	}
 	if (sound == nullptr)
 		return B_BAD_VALUE;
 	fDone.notify_all();
-	sound->ReleaseRef();
 	return B_OK;
 }
 
@@ -389,11 +387,13 @@ BSoundPlayer::_Mix(float* out, size_t frames)
 			} else
 				++it;
 		}
+		// The reference goes before the lock does: a waiter that sees the
+		// sound finished also sees it released.
+		for (BSound* sound : finished)
+			sound->ReleaseRef();
 	}
 	if (!finished.empty())
 		fDone.notify_all();
-	for (BSound* sound : finished)
-		sound->ReleaseRef();
 	if (fNotifier != nullptr) {
 		for (play_id id : done)
 			fNotifier(fCookie, B_SOUND_DONE, id);

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <tuple>
 
@@ -36,7 +37,8 @@ namespace {
 
 	struct CachedFont {
 		QFont font;
-		QFontMetricsF* metrics;
+		// Shared by the map's copies, freed with the cache at exit.
+		std::shared_ptr<QFontMetricsF> metrics;
 	};
 
 	std::map<FontKey, CachedFont>&
@@ -68,7 +70,7 @@ namespace {
 		qfont.setHintingPreference(QFont::PreferNoHinting);
 		qfont.setStyleStrategy(QFont::PreferAntialias);
 		qfont.setKerning(true);
-		CachedFont cached { qfont, new QFontMetricsF(qfont, &MetricsDevice()) };
+		CachedFont cached { qfont, std::make_shared<QFontMetricsF>(qfont, &MetricsDevice()) };
 		return cache.emplace(key, cached).first->second;
 	}
 

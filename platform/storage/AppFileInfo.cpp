@@ -88,7 +88,7 @@ BAppFileInfo::_Store(type_code type, int32 id, const void* data, size_t length, 
 	if (fStatus != B_OK)
 		return fStatus;
 	status_t status = fResources.AddResource(type, id, data, length, name);
-	if (status == B_OK)
+	if (status == B_OK && !fHold)
 		status = fResources.Sync();
 	return status;
 }
@@ -101,7 +101,7 @@ BAppFileInfo::_Remove(type_code type, int32 id)
 	if (!fResources.HasResource(type, id))
 		return B_OK;
 	status_t status = fResources.RemoveResource(type, id);
-	if (status == B_OK)
+	if (status == B_OK && !fHold)
 		status = fResources.Sync();
 	return status;
 }

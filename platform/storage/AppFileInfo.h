@@ -26,7 +26,8 @@ class BBitmap;
 class BFile;
 class BMessage;
 
-enum version_kind {
+/// The type is fixed, so that any number passed in is a value (refused when unknown).
+enum version_kind : uint32 {
 	B_APP_VERSION_KIND = 0,
 	B_SYSTEM_VERSION_KIND = 1,
 };
@@ -110,6 +111,13 @@ public:
 	/// Platform extension: true when text has the form of a MIME type ("super/sub").
 	static bool IsValidMimeType(const char* text);
 
+	/// Platform extension: from now on the Set calls change the file only on
+	/// vn_Commit, all at once with whatever else was changed through
+	/// vn_Resources (a failure drops them all; see BResources).
+	void vn_HoldChanges() { fHold = true; }
+	status_t vn_Commit() { return fStatus != B_OK ? fStatus : fResources.Sync(); }
+	BResources* vn_Resources() { return &fResources; }
+
 private:
 	BAppFileInfo(const BAppFileInfo&) = delete;
 	BAppFileInfo& operator=(const BAppFileInfo&) = delete;
@@ -119,4 +127,5 @@ private:
 
 	mutable BResources fResources;
 	status_t fStatus;
+	bool fHold = false;
 };

@@ -58,6 +58,19 @@ bin_folder()
 	const char* value = getenv("VARNOOK_BIN_DIR");
 	if (value != nullptr && value[0] != '\0')
 		return NormalizeLexically(Absolute(value));
+	// An installed program keeps its tools in <prefix>/lib/varnook/bin
+	// beside its own <prefix>/bin.
+	char self[4096];
+	ssize_t length = readlink("/proc/self/exe", self, sizeof(self) - 1);
+	if (length > 0) {
+		std::string exe(self, size_t(length));
+		size_t slash = exe.rfind('/');
+		if (slash != std::string::npos) {
+			std::string installed = Join(exe.substr(0, slash), "../lib/varnook/bin");
+			if (access(installed.c_str(), X_OK) == 0)
+				return NormalizeLexically(installed);
+		}
+	}
 	return VARNOOK_DEFAULT_BIN_DIR;
 }
 

@@ -10,7 +10,8 @@
 class BPath;
 class BVolume;
 
-enum directory_which {
+/// The type is fixed, so that any number passed in is a value (refused when unknown).
+enum directory_which : int32 {
 	B_DESKTOP_DIRECTORY = 0,
 	B_TRASH_DIRECTORY = 1,
 

@@ -3,6 +3,9 @@
 // File types: the MIME type class, the verbs of preferred applications and
 // re-deriving the stored type of files.
 
+#include <functional>
+#include <string>
+
 #include "MimeType.h"
 #include "StorageDefs.h"
 
@@ -31,3 +34,10 @@ enum {
 /// descends into folders. Without force only files with no type are typed.
 /// The work is always done before the call returns.
 status_t update_mime_info(const char* path, int recursive, int synchronous, int force);
+
+/// Platform extension: update_mime_info that names every entry it could not
+/// type or read (failed gets its path and the reason) and goes on with the
+/// rest; paths may be longer than B_PATH_NAME_LENGTH below the given one.
+/// Returns the first failure.
+status_t vn_update_mime_tree(const char* path, bool recursive, int force,
+	const std::function<void(const std::string& path, status_t status)>& failed);

@@ -412,4 +412,40 @@ SniffType(const std::string& path)
 	return SniffContent(leaf, head.data(), length);
 }
 
+std::string
+SniffTypeAt(int folderFd, const std::string& leaf)
+{
+	struct stat st;
+	if (fstatat(folderFd, leaf.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+		return B_FILE_MIME_TYPE;
+	if (S_ISLNK(st.st_mode))
+		return B_SYMLINK_MIME_TYPE;
+	if (S_ISDIR(st.st_mode)) {
+		struct stat parent;
+		if (fstat(folderFd, &parent) == 0 && parent.st_dev != st.st_dev)
+			return B_VOLUME_MIME_TYPE;
+		return B_DIRECTORY_MIME_TYPE;
+	}
+	if (!S_ISREG(st.st_mode))
+		return B_FILE_MIME_TYPE;
+	std::vector<uint8> head(min_c(size_t(st.st_size), kMaxSniffBytes));
+	size_t length = 0;
+	int fd = openat(folderFd, leaf.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+	if (fd < 0) {
+		int weight = 0;
+		std::string type = glob_type(leaf, &weight);
+		return type.empty() ? B_FILE_MIME_TYPE : type;
+	}
+	while (length < head.size()) {
+		ssize_t count = read(fd, head.data() + length, head.size() - length);
+		if (count < 0 && errno == EINTR)
+			continue;
+		if (count <= 0)
+			break;
+		length += size_t(count);
+	}
+	close(fd);
+	return SniffContent(leaf, head.data(), length);
+}
+
 } // namespace vn_storage

@@ -13,6 +13,9 @@ namespace vn_storage {
 
 /// The type of the entry at path (a final link is not followed).
 std::string SniffType(const std::string& path);
+/// The type of the entry leaf in the open folder (a final link is not
+/// followed); for trees deeper than a path can name.
+std::string SniffTypeAt(int folderFd, const std::string& leaf);
 /// The type of content with the given leaf name (no file is read).
 std::string SniffContent(const std::string& leafName, const void* data, size_t length);
 

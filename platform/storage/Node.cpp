@@ -360,6 +360,37 @@ BNode::OpenNode(const std::string& path, int openFlags, bool followLink)
 }
 
 status_t
+BNode::vn_SetTo(int folderFd, const char* leaf, const std::string& shownPath)
+{
+	Unset();
+	if (leaf == nullptr || leaf[0] == '\0' || strchr(leaf, '/') != nullptr)
+		return fStatus = B_BAD_VALUE;
+	int flags = O_CLOEXEC | O_NOFOLLOW;
+	fFd = openat(folderFd, leaf, O_RDONLY | O_NONBLOCK | flags);
+	if (fFd < 0
+			&& (errno == ELOOP || errno == EACCES || errno == EPERM || errno == ENXIO
+				|| errno == EWOULDBLOCK)) {
+		fFd = openat(folderFd, leaf, O_PATH | flags);
+		fPathOnly = fFd >= 0;
+	}
+	if (fFd < 0)
+		return fStatus = vn_status_from_errno(errno);
+	struct stat st;
+	if (fstat(fFd, &st) != 0) {
+		status_t status = vn_status_from_errno(errno);
+		Unset();
+		return fStatus = status;
+	}
+	status_t status = CheckNode(st);
+	if (status != B_OK) {
+		Unset();
+		return fStatus = status;
+	}
+	fPath = shownPath;
+	return fStatus = B_OK;
+}
+
+status_t
 BNode::CheckNode(const struct stat&) const
 {
 	return B_OK;

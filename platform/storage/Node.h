@@ -64,6 +64,10 @@ public:
 	int FD() const { return fFd; }
 	/// Platform extension: the absolute path the node was opened at, or NULL.
 	const char* Path() const;
+	/// Platform extension: opens the entry leaf of an open folder (a link
+	/// itself, not what it names), so that nodes deeper than a path can name
+	/// are reached; shownPath is what Path() gives.
+	status_t vn_SetTo(int folderFd, const char* leaf, const std::string& shownPath);
 
 	BNode& operator=(const BNode& node);
 	bool operator==(const BNode& node) const;

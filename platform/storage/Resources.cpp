@@ -1,11 +1,14 @@
 #include "Resources.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -27,6 +30,15 @@ const size_t kMinEntrySize = kEntryFixedSize + 1;
 const size_t kMaxNameLength = 1024;
 // Bounded buffer for moving and copying blocks.
 const size_t kCopyBufferSize = 1024 * 1024;
+// Pieces written in order are gathered up to this size; pieces read in
+// order are read ahead as far.
+const size_t kWriteGatherSize = 1024 * 1024;
+const size_t kReadAheadSize = 1024 * 1024;
+const uint64 kDefaultBlockSize = 4096;
+// The new file of a change is ".<name>" + this + six random characters.
+const char kNewFileMark[] = ".vnres-";
+// How long a change waits for another writer of the file.
+const std::chrono::seconds kLockPatience(60);
 
 void
 PutLE(uint8* p, uint64 value, int bytes)
@@ -95,6 +107,21 @@ CopyRange(int from, uint64 source, int to, uint64 target, uint64 length)
 {
 	if (length == 0 || (from == to && source == target))
 		return B_OK;
+	// Between two files the kernel copies (or shares) the bytes itself.
+	while (from != to && length > 0) {
+		loff_t in = loff_t(source);
+		loff_t out = loff_t(target);
+		ssize_t n = copy_file_range(from, &in, to, &out, size_t(std::min<uint64>(length, 1 << 30)), 0);
+		if (n < 0 && errno == EINTR)
+			continue;
+		if (n <= 0)
+			break;
+		source += uint64(n);
+		target += uint64(n);
+		length -= uint64(n);
+	}
+	if (length == 0)
+		return B_OK;
 	size_t bufferSize = size_t(std::min<uint64>(length, kCopyBufferSize));
 	std::unique_ptr<char[]> buffer(new (std::nothrow) char[bufferSize]);
 	if (!buffer)
@@ -155,15 +182,22 @@ ChangeStamp(const struct stat& st)
 BResources::BResources()
 	: fInitStatus(B_NO_INIT)
 	, fFd(-1)
-	, fWritable(false)
-	, fDirty(false)
+	, fLocked(false)
 	, fDevice(0)
 	, fNode(0)
 	, fKnownSize(0)
 	, fKnownChange(0)
 	, fBase(0)
-	, fDataEnd(0)
+	, fBlockSize(kDefaultBlockSize)
 	, fLastFound(0)
+	, fNewFd(-1)
+	, fNewEnd(0)
+	, fPendingAt(0)
+	, fCacheFd(-1)
+	, fCacheAt(0)
+	, fReadType(0)
+	, fReadId(0)
+	, fReadEnd(0)
 {
 }
 
@@ -190,18 +224,30 @@ BResources::SetTo(const BFile* file, bool clobber)
 	int fd = file->FD();
 	if (fd < 0)
 		return fInitStatus = B_NO_INIT;
-	// The real path (links and /proc/self/exe resolved) is where a changed
-	// copy must be renamed to.
+	// The real path (links and /proc/self/exe resolved) is where the changed
+	// file must be renamed to.
+	// When another writer has just replaced the file, the descriptor names
+	// the old one (" (deleted)"); then the path the file was opened at is
+	// the place, and the first change reads the file found there.
 	std::string path;
 	char link[64];
 	snprintf(link, sizeof(link), "/proc/self/fd/%d", fd);
 	char resolved[PATH_MAX];
 	ssize_t n = readlink(link, resolved, sizeof(resolved) - 1);
+	struct stat held;
+	struct stat named;
 	if (n > 0 && resolved[0] == '/') {
 		resolved[n] = '\0';
-		path = resolved;
-	} else if (file->Path() != nullptr) {
-		path = file->Path();
+		if (fstat(fd, &held) == 0 && stat(resolved, &named) == 0 && named.st_dev == held.st_dev
+			&& named.st_ino == held.st_ino)
+			path = resolved;
+	}
+	if (path.empty() && file->Path() != nullptr) {
+		if (char* real = realpath(file->Path(), nullptr)) {
+			path = real;
+			free(real);
+		} else
+			path = file->Path();
 	}
 	// The store must read its index: a descriptor that cannot read (a file
 	// opened write-only, or a node without data access) is replaced by one
@@ -210,12 +256,8 @@ BResources::SetTo(const BFile* file, bool clobber)
 	int own = -1;
 	if (flags >= 0 && (flags & O_PATH) == 0 && (flags & O_ACCMODE) != O_WRONLY)
 		own = fcntl(fd, F_DUPFD_CLOEXEC, 0);
-	else if (!path.empty()) {
-		if (flags >= 0 && (flags & O_ACCMODE) == O_WRONLY)
-			own = open(path.c_str(), O_RDWR | O_CLOEXEC);
-		if (own < 0)
-			own = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-	}
+	else if (!path.empty())
+		own = open(path.c_str(), O_RDONLY | O_CLOEXEC);
 	if (own < 0)
 		return fInitStatus = ErrnoStatus(errno);
 	return fInitStatus = _Bind(own, path, clobber);
@@ -226,24 +268,23 @@ BResources::_Bind(int fd, const std::string& path, bool clobber)
 {
 	fFd = fd;
 	fPath = path;
-	int mode = fcntl(fd, F_GETFL);
-	fWritable = mode >= 0 && (mode & O_ACCMODE) == O_RDWR;
 	bool hadStore = false;
-	status_t status = _ReadIndex(fd, fEntries, fBase, fDataEnd, hadStore);
+	uint64 dataEnd = 0;
+	status_t status = _ReadIndex(fd, fEntries, fBase, dataEnd, hadStore);
 	if (status != B_OK && !clobber) {
 		_Close();
 		return status;
 	}
 	_RememberIdentity();
 	if (clobber && hadStore) {
-		_ClearEntries();
-		fDataEnd = fBase;
-		fDirty = true;
-		status = _BeginWrite();
+		// Ready to be committed: a file without blocks.
+		fInitStatus = B_OK;
+		status = _BeginWrite(true);
 		if (status != B_OK) {
 			_Close();
 			return status;
 		}
+		_ClearEntries();
 	}
 	return B_OK;
 }
@@ -312,6 +353,7 @@ BResources::_ReadIndex(
 		entry.length = GetLE(p + 16, 8);
 		uint64 nameLength = GetLE(p + 24, 2);
 		entry.loaded = nullptr;
+		entry.inNew = false;
 		p += kEntryFixedSize;
 		remaining -= kEntryFixedSize;
 		if (nameLength == 0 || nameLength > remaining || nameLength > kMaxNameLength + 1)
@@ -373,18 +415,18 @@ BResources::Unset()
 void
 BResources::_Close()
 {
+	_EndSession();
 	_ClearEntries();
 	if (fFd >= 0)
 		close(fFd);
 	fFd = -1;
-	if (!fReplacementPath.empty())
-		unlink(fReplacementPath.c_str());
-	fReplacementPath.clear();
-	fWritable = false;
-	fDirty = false;
+	fLocked = false;
 	fPath.clear();
-	fBase = fDataEnd = 0;
+	fBase = 0;
 	fLastFound = 0;
+	fCache = std::vector<char>();
+	fCacheFd = -1;
+	fReadEnd = 0;
 }
 
 void
@@ -412,15 +454,20 @@ BResources::_RememberIdentity()
 		fNode = st.st_ino;
 		fKnownSize = st.st_size;
 		fKnownChange = ChangeStamp(st);
+		// Block data is aligned to what the file system reads and writes at
+		// once (within sane limits).
+		uint64 block = uint64(st.st_blksize);
+		fBlockSize = block >= 512 && block <= 65536 && (block & (block - 1)) == 0
+			? block : kDefaultBlockSize;
 	}
 }
 
-// Another object (or program) may have changed or replaced the file since it
-// was read; a store without pending changes of its own then reads it anew.
+// Another object (or program) may have committed changes since the file was
+// read; a store without a session of its own then reads it anew.
 void
 BResources::_Refresh()
 {
-	if (fInitStatus != B_OK || fDirty || !fReplacementPath.empty() || fPath.empty())
+	if (fInitStatus != B_OK || fNewFd >= 0 || fPath.empty())
 		return;
 	struct stat st;
 	if (stat(fPath.c_str(), &st) != 0)
@@ -448,11 +495,11 @@ BResources::_Refresh()
 	if (fd != fFd) {
 		close(fFd);
 		fFd = fd;
-		fWritable = false;
 	}
 	fEntries = std::move(entries);
 	fBase = base;
-	fDataEnd = dataEnd;
+	fCacheFd = -1;
+	fReadEnd = 0;
 	_RememberIdentity();
 }
 
@@ -515,10 +562,45 @@ BResources::_FindLoaded(const void* data)
 	return nullptr;
 }
 
+// Reads through a read-ahead buffer: a request inside the buffered range is
+// copied from it, a small one outside fills it from the block's position.
 status_t
-BResources::_ReadBlock(const Entry& entry, void* data, uint64 offset, size_t length) const
+BResources::_ReadBlock(const Entry& entry, void* data, uint64 offset, size_t length)
 {
-	return ReadFully(fFd, data, length, entry.offset + offset);
+	int fd = fFd;
+	if (entry.inNew) {
+		status_t status = _Flush();
+		if (status != B_OK)
+			return status;
+		fd = fNewFd;
+	}
+	uint64 position = entry.offset + offset;
+	if (length >= kReadAheadSize)
+		return ReadFully(fd, data, length, position);
+	char* out = static_cast<char*>(data);
+	while (length > 0) {
+		if (fCacheFd == fd && position >= fCacheAt && position < fCacheAt + fCache.size()) {
+			size_t from = size_t(position - fCacheAt);
+			size_t piece = std::min(length, fCache.size() - from);
+			memcpy(out, fCache.data() + from, piece);
+			out += piece;
+			position += piece;
+			length -= piece;
+			continue;
+		}
+		// Ahead only as far as the block goes.
+		uint64 blockEnd = entry.offset + entry.length;
+		size_t size = size_t(std::min<uint64>(kReadAheadSize, blockEnd - position));
+		size = std::max(size, length);
+		fCache.resize(size);
+		fCacheFd = -1;
+		status_t status = ReadFully(fd, fCache.data(), size, position);
+		if (status != B_OK)
+			return status;
+		fCacheFd = fd;
+		fCacheAt = position;
+	}
+	return B_OK;
 }
 
 const void*
@@ -705,91 +787,252 @@ BResources::GetResourceInfo(const void* byPointer, type_code* typeFound, int32* 
 	return true;
 }
 
-// Makes the store writable: through the file itself, or through a copy that
-// replaces it on Sync when the file is a running program. Drops the old index
-// and trailer from the file; Sync writes new ones.
+// Takes the writers' lock of the file. The lock belongs to the file's node; a
+// writer that got it after another one replaced the file holds the lock of
+// the old node, so it looks at the path again and locks the new one.
 status_t
-BResources::_BeginWrite()
+BResources::_LockFile()
 {
-	if (fInitStatus != B_OK && fFd < 0)
-		return B_NO_INIT;
-	if (!fWritable) {
-		if (fPath.empty())
-			return B_NOT_ALLOWED;
-		int fd = open(fPath.c_str(), O_RDWR | O_CLOEXEC);
-		if (fd < 0) {
-			if (errno == ETXTBSY)
-				return _StartReplacement();
-			return ErrnoStatus(errno);
+	if (fLocked)
+		return B_OK;
+	auto start = std::chrono::steady_clock::now();
+	while (true) {
+		if (flock(fFd, LOCK_EX | LOCK_NB) != 0) {
+			if (errno != EWOULDBLOCK && errno != EINTR)
+				return ErrnoStatus(errno);
+			if (std::chrono::steady_clock::now() - start > kLockPatience)
+				return B_BUSY;
+			usleep(2000);
+			continue;
 		}
-		struct stat st;
-		if (fstat(fd, &st) != 0 || st.st_dev != fDevice || st.st_ino != fNode) {
-			// The path names another file now; changing it would be wrong.
-			close(fd);
-			return B_ENTRY_NOT_FOUND;
+		struct stat named;
+		struct stat held;
+		if (stat(fPath.c_str(), &named) != 0) {
+			int error = errno;
+			flock(fFd, LOCK_UN);
+			return ErrnoStatus(error);
 		}
+		if (fstat(fFd, &held) == 0 && named.st_dev == held.st_dev
+			&& named.st_ino == held.st_ino)
+			break;
+		int fd = open(fPath.c_str(), O_RDONLY | O_CLOEXEC);
+		int error = errno;
+		flock(fFd, LOCK_UN);
+		if (fd < 0)
+			return ErrnoStatus(error);
 		close(fFd);
 		fFd = fd;
-		fWritable = true;
 	}
-	if (!fDirty) {
-		if (ftruncate(fFd, off_t(fDataEnd)) != 0)
-			return ErrnoStatus(errno);
-		fDirty = true;
-	}
+	fLocked = true;
 	return B_OK;
 }
 
+// Starts a session of changes: locks the file, reads its index as it is now
+// (another writer may have committed since it was read) and makes the new
+// file beside it with the file's own bytes.
 status_t
-BResources::_StartReplacement()
+BResources::_BeginWrite(bool clobber)
 {
+	if (fInitStatus != B_OK)
+		return fInitStatus;
+	if (fNewFd >= 0)
+		return B_OK;
+	fCacheFd = -1;
+	if (fPath.empty())
+		return B_NOT_ALLOWED;
+	// The file itself must be writable (a running program, which Linux does
+	// not let anyone open for writing, is replaced all the same).
+	int probe = open(fPath.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
+	if (probe >= 0)
+		close(probe);
+	else if (errno != ETXTBSY)
+		return ErrnoStatus(errno);
+
+	status_t status = _LockFile();
+	if (status != B_OK)
+		return status;
+	std::vector<Entry> entries;
+	uint64 base = 0;
+	uint64 dataEnd = 0;
+	bool hadStore = false;
+	status = _ReadIndex(fFd, entries, base, dataEnd, hadStore);
+	// Dropping the blocks needs only to know where the file's own bytes end.
+	if (clobber && status == B_BAD_DATA) {
+		entries.clear();
+		status = B_OK;
+	}
+	if (status != B_OK) {
+		flock(fFd, LOCK_UN);
+		fLocked = false;
+		return status;
+	}
+	_ClearEntries();
+	fEntries = std::move(entries);
+	fBase = base;
+	_RememberIdentity();
+
 	struct stat st;
 	if (fstat(fFd, &st) != 0)
-		return ErrnoStatus(errno);
+		return _Failed(ErrnoStatus(errno));
 	std::string folder = fPath.substr(0, fPath.rfind('/') + 1);
 	std::string leaf = fPath.substr(fPath.rfind('/') + 1);
-	std::string name = folder + "." + leaf + ".vnres-XXXXXX";
+	_RemoveLeftovers(folder, "." + leaf + kNewFileMark);
+	std::string name = folder + "." + leaf + kNewFileMark + "XXXXXX";
 	std::vector<char> buffer(name.begin(), name.end());
 	buffer.push_back('\0');
 	int fd = mkostemp(buffer.data(), O_CLOEXEC);
 	if (fd < 0)
-		return ErrnoStatus(errno);
-	std::string temporary = buffer.data();
-	status_t status = B_OK;
+		return _Failed(ErrnoStatus(errno));
+	fNewFd = fd;
+	fNewPath = buffer.data();
+	fNewEnd = fBase;
 	if (fchmod(fd, st.st_mode & 07777) != 0)
-		status = ErrnoStatus(errno);
-	// Keeping the owner needs the right to; without it the copy belongs to
+		return _Failed(ErrnoStatus(errno));
+	// Keeping the owner needs the right to; without it the file belongs to
 	// whoever changed it, which is what any editor does, so failure is ignored.
 	int ownerKept = fchown(fd, st.st_uid, st.st_gid);
 	(void)ownerKept;
+	status = CopyAttributes(fFd, fd);
 	if (status == B_OK)
-		status = CopyAttributes(fFd, fd);
-	if (status == B_OK)
-		status = CopyRange(fFd, 0, fd, 0, fDataEnd);
-	if (status != B_OK) {
-		close(fd);
-		unlink(temporary.c_str());
-		return status;
-	}
-	close(fFd);
-	fFd = fd;
-	fWritable = true;
-	fDirty = true;
-	fReplacementPath = temporary;
+		status = CopyRange(fFd, 0, fd, 0, fBase);
+	if (status != B_OK)
+		return _Failed(status);
+	fCacheFd = -1;
 	return B_OK;
 }
 
-status_t
-BResources::_MoveToEnd(Entry& entry)
+// New files of writers that were killed before they finished: only a writer
+// that holds the lock makes one, so while this one holds it every other is
+// left over.
+void
+BResources::_RemoveLeftovers(const std::string& folder, const std::string& prefix)
 {
-	if (entry.offset + entry.length == fDataEnd)
+	DIR* listing = opendir(folder.empty() ? "." : folder.c_str());
+	if (listing == nullptr)
+		return;
+	while (struct dirent* entry = readdir(listing)) {
+		size_t length = strlen(entry->d_name);
+		if (length == prefix.size() + 6 && strncmp(entry->d_name, prefix.c_str(), prefix.size()) == 0)
+			unlinkat(dirfd(listing), entry->d_name, 0);
+	}
+	closedir(listing);
+}
+
+// A failed change drops the session: the new file goes, the lock is given
+// back and the store shows the committed file again.
+status_t
+BResources::_Failed(status_t status)
+{
+	_EndSession();
+	std::vector<Entry> entries;
+	uint64 base = 0;
+	uint64 dataEnd = 0;
+	bool hadStore = false;
+	_ClearEntries();
+	if (_ReadIndex(fFd, entries, base, dataEnd, hadStore) == B_OK) {
+		fEntries = std::move(entries);
+		fBase = base;
+	}
+	_RememberIdentity();
+	return status;
+}
+
+void
+BResources::_EndSession()
+{
+	if (fNewFd >= 0) {
+		if (fCacheFd == fNewFd)
+			fCacheFd = -1;
+		close(fNewFd);
+		unlink(fNewPath.c_str());
+	}
+	fNewFd = -1;
+	fNewPath.clear();
+	fNewEnd = 0;
+	fPending = std::vector<char>();
+	fPendingAt = 0;
+	if (fLocked && fFd >= 0)
+		flock(fFd, LOCK_UN);
+	fLocked = false;
+	fReadEnd = 0;
+}
+
+void
+BResources::AbortChanges()
+{
+	std::lock_guard<std::recursive_mutex> locker(fLock);
+	if (fNewFd >= 0)
+		_Failed(B_OK);
+}
+
+// Where a block of that length goes after position: a block of at least
+// the file system's block size starts at a multiple of it, so that reading
+// and writing it touch no more blocks than needed; smaller ones are packed.
+uint64
+BResources::_Aligned(uint64 position, uint64 length) const
+{
+	if (length < fBlockSize)
+		return position;
+	return (position + fBlockSize - 1) / fBlockSize * fBlockSize;
+}
+
+status_t
+BResources::_Flush()
+{
+	if (fPending.empty())
 		return B_OK;
-	uint64 target = fDataEnd;
-	status_t status = CopyRange(fFd, entry.offset, fFd, target, entry.length);
+	status_t status = WriteFully(fNewFd, fPending.data(), fPending.size(), fPendingAt);
+	fPending.clear();
+	return status;
+}
+
+// Writes into the new file; a write that continues the gathered bytes joins
+// them, so pieces written in order reach the disk in large writes.
+status_t
+BResources::_WriteNew(const void* data, size_t length, uint64 position)
+{
+	if (fCacheFd == fNewFd)
+		fCacheFd = -1;
+	if (!fPending.empty() && position != fPendingAt + fPending.size()) {
+		status_t status = _Flush();
+		if (status != B_OK)
+			return status;
+	}
+	if (length >= kWriteGatherSize) {
+		status_t status = _Flush();
+		if (status != B_OK)
+			return status;
+		return WriteFully(fNewFd, data, length, position);
+	}
+	if (fPending.empty()) {
+		fPending.reserve(kWriteGatherSize);
+		fPendingAt = position;
+	}
+	const char* bytes = static_cast<const char*>(data);
+	fPending.insert(fPending.end(), bytes, bytes + length);
+	if (fPending.size() >= kWriteGatherSize)
+		return _Flush();
+	return B_OK;
+}
+
+// Moves a block's data to the end of the new file (from the original, or
+// from its place in the new file when it must grow).
+status_t
+BResources::_CopyToNew(Entry& entry, uint64 grownLength)
+{
+	status_t status = _Flush();
 	if (status != B_OK)
 		return status;
+	uint64 target = _Aligned(fNewEnd, std::max(entry.length, grownLength));
+	status = CopyRange(entry.inNew ? fNewFd : fFd, entry.offset, fNewFd, target, entry.length);
+	if (status != B_OK)
+		return status;
+	if (fCacheFd == fNewFd)
+		fCacheFd = -1;
+	_Unload(entry);
 	entry.offset = target;
-	fDataEnd = target + entry.length;
+	entry.inNew = true;
+	fNewEnd = target + entry.length;
 	return B_OK;
 }
 
@@ -803,47 +1046,43 @@ BResources::AddResource(type_code type, int32 id, const void* data, size_t lengt
 		return B_BAD_VALUE;
 	if (name != nullptr && strlen(name) > kMaxNameLength)
 		return B_NAME_TOO_LONG;
-	_Refresh();
 	status_t status = _BeginWrite();
 	if (status != B_OK)
 		return status;
-	if (Entry* old = _Find(type, id)) {
-		status = _Remove(old);
-		if (status != B_OK)
-			return status;
-	}
 	Entry entry;
 	entry.type = type;
 	entry.id = id;
 	entry.name = name != nullptr ? name : "";
-	entry.offset = fDataEnd;
+	entry.offset = _Aligned(fNewEnd, length);
 	entry.length = length;
 	entry.loaded = nullptr;
-	status = WriteFully(fFd, data, length, entry.offset);
+	entry.inNew = true;
+	status = _WriteNew(data, length, entry.offset);
 	if (status != B_OK)
-		return status;
+		return _Failed(status);
+	// The block it replaces goes only once the new one is written.
+	if (Entry* old = _Find(type, id))
+		_Remove(old);
+	fNewEnd = entry.offset + length;
 	fEntries.push_back(std::move(entry));
-	fDataEnd += length;
 	fLastFound = fEntries.size() - 1;
 	return B_OK;
 }
 
-status_t
+void
 BResources::_Remove(Entry* entry)
 {
-	status_t status = _BeginWrite();
-	if (status != B_OK)
-		return status;
-	bool wasLast = entry->offset + entry->length == fDataEnd;
+	bool wasLast = entry->inNew && entry->offset + entry->length == fNewEnd;
 	_Unload(*entry);
 	fEntries.erase(fEntries.begin() + (entry - fEntries.data()));
 	fLastFound = 0;
 	if (wasLast) {
-		fDataEnd = fBase;
-		for (const Entry& other : fEntries)
-			fDataEnd = std::max(fDataEnd, other.offset + other.length);
+		fNewEnd = fBase;
+		for (const Entry& other : fEntries) {
+			if (other.inNew)
+				fNewEnd = std::max(fNewEnd, other.offset + other.length);
+		}
 	}
-	return B_OK;
 }
 
 status_t
@@ -855,7 +1094,7 @@ BResources::RemoveResource(const void* resource)
 	Entry* entry = _FindLoaded(resource);
 	if (entry == nullptr)
 		return B_BAD_VALUE;
-	return _Remove(entry);
+	return RemoveResource(entry->type, entry->id);
 }
 
 status_t
@@ -865,10 +1104,17 @@ BResources::RemoveResource(type_code type, int32 id)
 	if (fInitStatus != B_OK)
 		return fInitStatus;
 	_Refresh();
+	if (_Find(type, id) == nullptr)
+		return B_BAD_VALUE;
+	status_t status = _BeginWrite();
+	if (status != B_OK)
+		return status;
+	// The session read the index again; the block may be gone by now.
 	Entry* entry = _Find(type, id);
 	if (entry == nullptr)
 		return B_BAD_VALUE;
-	return _Remove(entry);
+	_Remove(entry);
+	return B_OK;
 }
 
 status_t
@@ -877,14 +1123,21 @@ BResources::ReadResource(type_code type, int32 id, void* data, off_t offset, siz
 	std::lock_guard<std::recursive_mutex> locker(fLock);
 	if (fInitStatus != B_OK)
 		return fInitStatus;
-	_Refresh();
+	// A read that continues the last one reads the same file.
+	if (type != fReadType || id != fReadId || offset < 0 || uint64(offset) != fReadEnd
+		|| fReadEnd == 0)
+		_Refresh();
 	Entry* entry = _Find(type, id);
 	if (entry == nullptr)
 		return B_BAD_VALUE;
 	if (offset < 0 || uint64(offset) > entry->length || (data == nullptr && length > 0))
 		return B_BAD_VALUE;
 	size_t piece = size_t(std::min<uint64>(length, entry->length - uint64(offset)));
-	return _ReadBlock(*entry, data, uint64(offset), piece);
+	status_t status = _ReadBlock(*entry, data, uint64(offset), piece);
+	fReadType = type;
+	fReadId = id;
+	fReadEnd = status == B_OK ? uint64(offset) + piece : 0;
+	return status;
 }
 
 status_t
@@ -896,58 +1149,80 @@ BResources::WriteResource(type_code type, int32 id, const void* data, off_t offs
 	if (offset < 0 || (data == nullptr && length > 0)
 		|| uint64(offset) > uint64(INT64_MAX) - length)
 		return B_BAD_VALUE;
-	_Refresh();
-	Entry* entry = _Find(type, id);
-	if (entry == nullptr)
-		return B_BAD_VALUE;
+	if (fNewFd < 0) {
+		_Refresh();
+		if (_Find(type, id) == nullptr)
+			return B_BAD_VALUE;
+	}
 	status_t status = _BeginWrite();
 	if (status != B_OK)
 		return status;
+	Entry* entry = _Find(type, id);
+	if (entry == nullptr)
+		return B_BAD_VALUE;
 	uint64 end = uint64(offset) + length;
-	if (end > entry->length) {
-		// Only the last block can grow in place.
-		status = _MoveToEnd(*entry);
+	bool grows = end > entry->length;
+	// Only the last block of the new file can grow in place.
+	if (!entry->inNew || (grows && entry->offset + entry->length != fNewEnd)) {
+		status = _CopyToNew(*entry, std::max(end, entry->length));
 		if (status != B_OK)
-			return status;
-		// Bytes beyond the block may be left over from a removed one; cut
-		// them so a gap before offset reads as zeros.
-		if (uint64(offset) > entry->length
-			&& ftruncate(fFd, off_t(entry->offset + entry->length)) != 0)
-			return ErrnoStatus(errno);
+			return _Failed(status);
+	}
+	if (uint64(offset) > entry->length) {
+		// A gap before offset reads as zeros.
+		status = _Flush();
+		if (status == B_OK
+			&& ftruncate(fNewFd, off_t(entry->offset + entry->length)) != 0)
+			status = ErrnoStatus(errno);
+		if (status != B_OK)
+			return _Failed(status);
 	}
 	_Unload(*entry);
-	status = WriteFully(fFd, data, length, entry->offset + uint64(offset));
+	status = _WriteNew(data, length, entry->offset + uint64(offset));
 	if (status != B_OK)
-		return status;
-	if (end > entry->length) {
+		return _Failed(status);
+	if (grows) {
 		entry->length = end;
-		fDataEnd = entry->offset + end;
+		fNewEnd = entry->offset + end;
 	}
 	return B_OK;
 }
 
-// Closes the gaps that removed and moved blocks left, moving blocks toward
-// the file's own bytes in order.
+// Brings the blocks that stayed in the original into the new file and closes
+// the gaps that blocks replaced during the session left.
 status_t
 BResources::_Compact()
 {
+	status_t status = _Flush();
+	if (status != B_OK)
+		return status;
 	std::vector<Entry*> order;
 	order.reserve(fEntries.size());
-	for (Entry& entry : fEntries)
-		order.push_back(&entry);
+	for (Entry& entry : fEntries) {
+		if (entry.inNew)
+			order.push_back(&entry);
+	}
 	std::sort(order.begin(), order.end(),
 		[](const Entry* a, const Entry* b) { return a->offset < b->offset; });
 	uint64 position = fBase;
 	for (Entry* entry : order) {
-		if (entry->offset != position) {
-			status_t status = CopyRange(fFd, entry->offset, fFd, position, entry->length);
+		uint64 target = _Aligned(position, entry->length);
+		if (entry->offset > target) {
+			status = CopyRange(fNewFd, entry->offset, fNewFd, target, entry->length);
 			if (status != B_OK)
 				return status;
-			entry->offset = position;
+			entry->offset = target;
 		}
-		position += entry->length;
+		position = entry->offset + entry->length;
 	}
-	fDataEnd = position;
+	fNewEnd = position;
+	for (Entry& entry : fEntries) {
+		if (!entry.inNew) {
+			status = _CopyToNew(entry);
+			if (status != B_OK)
+				return status;
+		}
+	}
 	return B_OK;
 }
 
@@ -956,7 +1231,7 @@ BResources::_WriteIndex()
 {
 	if (fEntries.empty()) {
 		// A file without resources carries nothing of ours.
-		if (ftruncate(fFd, off_t(fBase)) != 0)
+		if (ftruncate(fNewFd, off_t(fBase)) != 0)
 			return ErrnoStatus(errno);
 		return B_OK;
 	}
@@ -978,16 +1253,16 @@ BResources::_WriteIndex()
 		p += entry.name.size() + 1;
 	}
 	PutLE(p, fBase, 8);
-	PutLE(p + 8, fDataEnd, 8);
+	PutLE(p + 8, fNewEnd, 8);
 	PutLE(p + 16, indexSize, 4);
 	PutLE(p + 20, fEntries.size(), 4);
 	PutLE(p + 24, kFormatVersion, 4);
 	PutLE(p + 28, kTrailerSize, 4);
 	memcpy(p + 32, kMagic, sizeof(kMagic));
-	status_t status = WriteFully(fFd, index.data(), index.size(), fDataEnd);
+	status_t status = WriteFully(fNewFd, index.data(), index.size(), fNewEnd);
 	if (status != B_OK)
 		return status;
-	if (ftruncate(fFd, off_t(fDataEnd + index.size())) != 0)
+	if (ftruncate(fNewFd, off_t(fNewEnd + index.size())) != 0)
 		return ErrnoStatus(errno);
 	return B_OK;
 }
@@ -998,22 +1273,38 @@ BResources::Sync()
 	std::lock_guard<std::recursive_mutex> locker(fLock);
 	if (fInitStatus != B_OK)
 		return fInitStatus;
-	if (!fDirty)
+	if (fNewFd < 0)
 		return B_OK;
 	status_t status = _Compact();
 	if (status == B_OK)
 		status = _WriteIndex();
-	if (status == B_OK && !fReplacementPath.empty()) {
-		// The copy takes the place of the running program's file: written
-		// to disk first, so a crash leaves the one or the other whole.
-		if (fsync(fFd) != 0 || rename(fReplacementPath.c_str(), fPath.c_str()) != 0)
-			status = ErrnoStatus(errno);
-		else
-			fReplacementPath.clear();
-	}
+	// The new file is on the disk before it takes the original's place, and
+	// the rename is on the disk before Sync says so.
+	if (status == B_OK && fsync(fNewFd) != 0)
+		status = ErrnoStatus(errno);
+	if (status == B_OK && rename(fNewPath.c_str(), fPath.c_str()) != 0)
+		status = ErrnoStatus(errno);
 	if (status != B_OK)
-		return status;
-	fDirty = false;
+		return _Failed(status);
+	std::string folder = fPath.substr(0, fPath.rfind('/') + 1);
+	int folderFd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+	if (folderFd >= 0) {
+		fsync(folderFd);
+		close(folderFd);
+	}
+	// The new file is the store's file now; closing the old one gives the
+	// lock back, and a waiting writer then finds the new file at the path.
+	int committed = fNewFd;
+	fNewFd = -1;
+	fNewPath.clear();
+	if (fCacheFd == fFd)
+		fCacheFd = -1;
+	close(fFd);
+	fFd = committed;
+	fLocked = false;
+	_EndSession();
+	for (Entry& entry : fEntries)
+		entry.inNew = false;
 	_RememberIdentity();
 	return B_OK;
 }

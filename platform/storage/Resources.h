@@ -23,19 +23,34 @@
 // no type and id twice, counts no larger than the index can hold), so any
 // damaged store is refused with B_BAD_DATA and never read beyond the file.
 //
-// Changes are made in place and the index is written lazily (Sync or the
-// destructor): a block that grows is kept last (it moves to the end once,
-// with a bounded buffer), so writing a block piece by piece costs time in
-// proportion to its bytes. Gaps left by removed blocks are closed on Sync.
+// Changes never touch the file itself. The first change of a store takes a
+// lock on the file (flock, so other writers of the same file, in this or
+// another program, wait for each other) and starts a new file beside it
+// (".<name>.vnres-XXXXXX", with the original's permissions, owner where
+// allowed, and attributes) that receives the file's own bytes, the new
+// blocks and, on Sync, the unchanged blocks, the index and the trailer. Sync
+// writes that file to disk and renames it over the original, so a reader, or
+// a program killed at any moment, sees either the old resources or the new
+// ones, whole. Sync (or the destructor) makes the changes one commit.
 //
-// The object keeps its own descriptor: it reads through a duplicate of the
-// BFile's and opens the file's path for writing on the first change, whatever
-// mode the BFile was opened in. Linux refuses to open a running program for
-// writing (ETXTBSY); then the first change copies the file (with a bounded
-// buffer, keeping its permissions) to a new file in the same folder, changes
-// go there, and Sync renames it over the original. Where that is impossible
-// (the folder cannot be written, ...) the change fails with the status that
-// says why (B_PERMISSION_DENIED, B_READ_ONLY_DEVICE, B_DEVICE_FULL, ...).
+// A change that fails (a full disk, an unreadable source, ...) drops every
+// change since the last Sync: the file stays exactly as it was, the object
+// shows its resources again, and the destructor commits nothing.
+//
+// Blocks of at least the file system's block size start at multiples of it
+// (smaller ones are packed), pieces written one after the other are
+// gathered into large writes, and pieces read one after the other are read
+// ahead, so storing and reading a block in small pieces costs about what
+// copying the file costs.
+//
+// The object keeps its own descriptor of the file (a duplicate of the
+// BFile's, or the file's path opened again when the BFile cannot read), and
+// looks at the path again before a lookup, so it sees changes that another
+// object or program committed since. Changing a file needs the right to
+// write it and the folder that holds it; otherwise the change fails with the
+// status that says why (B_PERMISSION_DENIED, B_READ_ONLY_DEVICE,
+// B_DEVICE_FULL, ...) and B_BUSY when another writer holds the file longer
+// than a minute.
 //
 // Calls are serialised by a lock of the object; the pointers it hands out
 // (names, LoadResource data) stay valid until the next change of the store.
@@ -109,6 +124,10 @@ public:
 	/// Platform extension: the real path of the file, or NULL when unbound.
 	const char* Path() const;
 
+	/// Platform extension: drops every change since the last Sync (the file
+	/// is left as it was).
+	void AbortChanges();
+
 private:
 	struct Entry {
 		type_code type;
@@ -117,6 +136,8 @@ private:
 		uint64 offset;
 		uint64 length;
 		void* loaded;
+		/// The data lives in the new file (else still in the original).
+		bool inNew;
 	};
 
 	BResources(const BResources&) = delete;
@@ -130,31 +151,54 @@ private:
 	void _ClearEntries();
 	void _Unload(Entry& entry);
 	void _RememberIdentity();
-	status_t _BeginWrite();
-	status_t _StartReplacement();
-	status_t _MoveToEnd(Entry& entry);
+	status_t _LockFile();
+	status_t _BeginWrite(bool clobber = false);
+	void _RemoveLeftovers(const std::string& folder, const std::string& prefix);
+	status_t _Failed(status_t status);
+	void _EndSession();
+	uint64 _Aligned(uint64 position, uint64 length) const;
+	status_t _Flush();
+	status_t _WriteNew(const void* data, size_t length, uint64 position);
+	status_t _CopyToNew(Entry& entry, uint64 grownLength = 0);
 	status_t _Compact();
 	status_t _WriteIndex();
-	status_t _ReadBlock(const Entry& entry, void* data, uint64 offset, size_t length) const;
+	status_t _ReadBlock(const Entry& entry, void* data, uint64 offset, size_t length);
 	const void* _Load(Entry* entry, size_t* outSize);
 	Entry* _Find(type_code type, int32 id);
 	Entry* _Find(type_code type, const char* name);
 	Entry* _FindLoaded(const void* data);
-	status_t _Remove(Entry* entry);
+	void _Remove(Entry* entry);
 
 	mutable std::recursive_mutex fLock;
 	status_t fInitStatus;
+	/// The committed file, read-only; holds the writers' lock in a session.
 	int fFd;
-	bool fWritable;
-	bool fDirty;
+	bool fLocked;
 	std::string fPath;
-	std::string fReplacementPath;
 	dev_t fDevice;
 	ino_t fNode;
 	off_t fKnownSize;
 	int64 fKnownChange;
 	uint64 fBase;
-	uint64 fDataEnd;
+	uint64 fBlockSize;
 	std::vector<Entry> fEntries;
 	size_t fLastFound;
+
+	/// The session of changes: the new file, where its data ends.
+	int fNewFd;
+	std::string fNewPath;
+	uint64 fNewEnd;
+	/// Bytes written but not yet in the new file: they belong at fPendingAt.
+	std::vector<char> fPending;
+	uint64 fPendingAt;
+
+	/// Read ahead: bytes of fCacheFd at fCacheAt.
+	std::vector<char> fCache;
+	int fCacheFd;
+	uint64 fCacheAt;
+	/// Where the last ReadResource ended, so a sequential read does not look
+	/// at the path again for every piece.
+	type_code fReadType;
+	int32 fReadId;
+	uint64 fReadEnd;
 };

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include <Entry.h>
 #include <Mime.h>
@@ -56,11 +57,17 @@ main(int argc, char** argv)
 			result = 1;
 			continue;
 		}
-		status_t status = update_mime_info(argv[i], true, true, force);
-		if (status != B_OK) {
+		// Every entry that cannot be typed is named; the others are typed.
+		bool named = false;
+		status_t status = vn_update_mime_tree(argv[i], true, force,
+			[&named](const std::string& path, status_t failure) {
+				fprintf(stderr, "mimeset: %s: %s\n", path.c_str(), strerror_be(failure));
+				named = true;
+			});
+		if (status != B_OK && !named)
 			fprintf(stderr, "mimeset: %s: %s\n", argv[i], strerror_be(status));
+		if (status != B_OK)
 			result = 1;
-		}
 	}
 	return result;
 }

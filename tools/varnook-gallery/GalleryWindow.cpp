@@ -131,6 +131,16 @@ GalleryWindow::_BuildMenuBar()
 	edit->AddItem(new BMenuItem("Clear Text", new BMessage(kClearText)));
 	edit->AddItem(new BMenuItem("Reset Progress", new BMessage(kResetProgress), 'R'));
 	bar->AddItem(edit);
+	BMenu* windows = new BMenu("Window");
+	windows->AddItem(new BMenuItem("Table\xE2\x80\xA6", new BMessage(kOpenTable), 'T'));
+	// The application opens it: the widgets window is the application's.
+	BMenuItem* widgets = new BMenuItem("Widgets", new BMessage('gwdg'), 'W', B_SHIFT_KEY);
+	widgets->SetTarget(be_app);
+	windows->AddItem(widgets);
+	BMenuItem* document = new BMenuItem("Document", new BMessage('gdoc'), 'D', B_SHIFT_KEY);
+	document->SetTarget(be_app);
+	windows->AddItem(document);
+	bar->AddItem(windows);
 	AddChild(bar);
 }
 
@@ -241,6 +251,9 @@ void
 GalleryWindow::MessageReceived(BMessage* message)
 {
 	switch (message->what) {
+		case kOpenTable:
+			ShowTableWindow();
+			break;
 		case kAdvance:
 			fStatusBar->Update(kAdvanceStep, nullptr,
 			    (std::to_string(int(fStatusBar->CurrentValue() + kAdvanceStep)) + "%").c_str());
@@ -393,4 +406,31 @@ GalleryWindow::_Report(const char* format, ...)
 		// An outside test reads the lines while the program runs.
 		fflush(fOutput);
 	}
+}
+
+GalleryWindow::WindowFactory GalleryWindow::sTableFactory = nullptr;
+
+void
+GalleryWindow::SetTableWindowFactory(WindowFactory factory)
+{
+	sTableFactory = factory;
+}
+
+void
+GalleryWindow::ShowTableWindow()
+{
+	// The table window lives until it is closed; a messenger tells whether it still does.
+	if (BWindow* window = fTableWindow.IsValid() ? dynamic_cast<BWindow*>(fTableWindow.Target(nullptr)) : nullptr) {
+		if (window->Lock()) {
+			window->Activate(true);
+			window->Unlock();
+		}
+		return;
+	}
+	if (sTableFactory == nullptr)
+		return;
+	BWindow* window = sTableFactory(fOutput);
+	fTableWindow = BMessenger(window);
+	window->Show();
+	_Report("table opened");
 }

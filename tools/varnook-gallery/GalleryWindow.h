@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include <Messenger.h>
+
 #include "LibWindow.h"
 
 class BOutlineListView;
@@ -42,6 +44,7 @@ public:
 	static const uint32 kQuit = 'gqut';
 	static const uint32 kClearText = 'gclr';
 	static const uint32 kResetProgress = 'grst';
+	static const uint32 kOpenTable = 'gtbl';
 
 	/// Title of the gallery window and of its dialog.
 	static constexpr const char* kTitle = "Varnook Gallery";
@@ -62,6 +65,11 @@ public:
 
 	/// The lines reported so far, oldest first.
 	std::vector<std::string> Log() const;
+	/// Makes the window "Table…" shows (the program sets it; none: the item does nothing).
+	typedef BWindow* (*WindowFactory)(FILE* output);
+	static void SetTableWindowFactory(WindowFactory factory);
+	/// Shows the "Table" window, made anew when it is not open.
+	void ShowTableWindow();
 	/// The dialog "Dialog…" opened, while it is open (else NULL).
 	DialogWindow*
 	Dialog() const
@@ -84,4 +92,6 @@ private:
 	BOutlineListView* fOutline;
 	DialogWindow* fDialog;
 	LibFilePanel* fOpenPanel;
+	BMessenger fTableWindow;
+	static WindowFactory sTableFactory;
 };

@@ -1,15 +1,21 @@
-// varnook-gallery: shows every control of the interface kit in one window
-// and prints one line for every message the controls send.
+// varnook-gallery: shows every control of the interface kit and of the
+// widget kit in two windows and prints one line for every message the
+// controls send; with the argument "table" it opens the table window too.
 
-#include <Application.h>
+#include <cstring>
 
+#include "GalleryApp.h"
 #include "GalleryWindow.h"
+#include "TableGalleryWindow.h"
 
 int
-main()
+main(int argc, char** argv)
 {
-	BApplication* app = new BApplication("application/x-vnd.Quendel.Gallery");
-	(new GalleryWindow(stdout))->Show();
+	GalleryWindow::SetTableWindowFactory(
+	    [](FILE* output) -> BWindow* { return new TableGalleryWindow(output); });
+	// "table" opens the table window at once (for trying it by hand).
+	bool openTable = argc > 1 && strcmp(argv[1], "table") == 0;
+	GalleryApp* app = new GalleryApp(stdout, openTable);
 	app->Run();
 	delete app;
 	return 0;

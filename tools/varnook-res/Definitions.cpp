@@ -1,5 +1,9 @@
 #include "Definitions.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -85,17 +89,100 @@ Folder(const std::string& path)
 	return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
 }
 
+} // namespace
+
 std::string
 StoreError(const char* path, status_t status)
 {
 	std::string text = std::string("cannot change ") + path + ": " + strerror_be(status);
 	if (status == B_PERMISSION_DENIED || status == B_READ_ONLY_DEVICE)
-		text += " (the file, or the folder that holds it when the file is a running program, "
-				"cannot be written)";
+		text += " (the file, or the folder that holds it, cannot be written)";
+	else if (status == B_BUSY)
+		text += " (another program is changing it)";
 	return text;
 }
 
-} // namespace
+DataFile::DataFile(DataFile&& other) noexcept
+	: path(std::move(other.path))
+	, fd(other.fd)
+	, size(other.size)
+{
+	other.fd = -1;
+}
+
+DataFile::~DataFile()
+{
+	if (fd >= 0)
+		close(fd);
+}
+
+bool
+DataFile::Open(const std::string& dataPath, const char* target, std::string* error)
+{
+	path = dataPath;
+	// Not blocking: a FIFO must not hang the check that refuses it.
+	fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+	if (fd < 0) {
+		*error = "cannot read " + path + ": " + strerror(errno);
+		return false;
+	}
+	struct stat st;
+	if (fstat(fd, &st) != 0) {
+		*error = "cannot read " + path + ": " + strerror(errno);
+		return false;
+	}
+	if (!S_ISREG(st.st_mode)) {
+		*error = "cannot add " + path + ": "
+			+ (S_ISDIR(st.st_mode) ? "it is a folder" : "it is not a regular file");
+		return false;
+	}
+	struct stat targetStat;
+	if (stat(target, &targetStat) == 0 && targetStat.st_dev == st.st_dev
+		&& targetStat.st_ino == st.st_ino) {
+		*error = "cannot add " + path + " to itself";
+		return false;
+	}
+	size = st.st_size;
+	return true;
+}
+
+bool
+DataFile::Store(BResources& resources, type_code type, int32 id, const char* name,
+	const char* target, std::string* error)
+{
+	// Exactly the bytes the file had when it was checked: a file that grows
+	// while it is read (a log, the store's own file) cannot fill the disk.
+	// The first piece comes with the block, so that the store knows how
+	// large it starts (and aligns a large one).
+	std::vector<char> piece(kPieceSize);
+	status_t status = B_OK;
+	off_t done = 0;
+	bool added = false;
+	while (status == B_OK && (done < size || !added)) {
+		size_t want = size_t(std::min<off_t>(off_t(piece.size()), size - done));
+		ssize_t n = want == 0 ? 0 : pread(fd, piece.data(), want, done);
+		if (n < 0 && errno == EINTR)
+			continue;
+		if (n < 0 || (n == 0 && want > 0)) {
+			int problem = errno;
+			resources.AbortChanges();
+			*error = "cannot read " + path + ": "
+				+ (n == 0 ? std::string("it became shorter while it was read") : strerror(problem));
+			return false;
+		}
+		if (added)
+			status = resources.WriteResource(type, id, piece.data(), done, size_t(n));
+		else
+			status = resources.AddResource(type, id, piece.data(), size_t(n), name);
+		added = true;
+		done += n;
+	}
+	if (status != B_OK) {
+		*error = StoreError(target, status);
+		return false;
+	}
+	return true;
+}
 
 bool
 ParseTypeCode(const char* text, type_code* type, std::string* error)
@@ -270,75 +357,52 @@ Definitions::Read(const char* path, std::string* error)
 bool
 Definitions::Apply(const char* programPath, std::string* error) const
 {
+	// Every data file is opened and checked before anything is written.
+	std::vector<DataFile> data(fResources.size());
+	for (size_t i = 0; i < fResources.size(); i++) {
+		if (!data[i].Open(fResources[i].file, programPath, error))
+			return false;
+	}
 	BFile file(programPath, B_READ_ONLY);
 	if (file.InitCheck() != B_OK) {
 		*error = std::string("cannot open ") + programPath + ": " + strerror_be(file.InitCheck());
 		return false;
 	}
-	// The application's facts first, through their own class; then any
-	// further resources through a store of their own on the same file.
-	{
-		BAppFileInfo info(&file);
-		status_t status = info.InitCheck();
-		if (status == B_OK && !fSignature.empty())
-			status = info.SetSignature(fSignature.c_str());
-		if (status == B_OK && fHasVersion)
-			status = info.SetVersionInfo(&fVersion, B_APP_VERSION_KIND);
-		if (status == B_OK && fHasTypes) {
-			BMessage types;
-			for (const std::string& type : fTypes) {
-				status = types.AddString("types", type.c_str());
-				if (status != B_OK)
-					break;
-			}
-			if (status == B_OK)
-				status = info.SetSupportedTypes(&types);
+	// The application's facts through their own class, the further resources
+	// through its store: all of it one change of the file.
+	BAppFileInfo info(&file);
+	status_t status = info.InitCheck();
+	info.vn_HoldChanges();
+	if (status == B_OK && !fSignature.empty())
+		status = info.SetSignature(fSignature.c_str());
+	if (status == B_OK && fHasVersion)
+		status = info.SetVersionInfo(&fVersion, B_APP_VERSION_KIND);
+	if (status == B_OK && fHasTypes) {
+		BMessage types;
+		for (const std::string& type : fTypes) {
+			status = types.AddString("types", type.c_str());
+			if (status != B_OK)
+				break;
 		}
-		if (status != B_OK) {
-			*error = status == B_BAD_DATA
-				? std::string(programPath) + ": the resources of this file are damaged"
-				: StoreError(programPath, status);
-			return false;
-		}
+		if (status == B_OK)
+			status = info.SetSupportedTypes(&types);
 	}
-	if (fResources.empty())
-		return true;
-	BFile again(programPath, B_READ_ONLY);
-	BResources resources(&again);
-	if (resources.InitCheck() != B_OK) {
-		*error = StoreError(programPath, resources.InitCheck());
+	if (status != B_OK) {
+		info.vn_Resources()->AbortChanges();
+		*error = status == B_BAD_DATA
+			? std::string(programPath) + ": the resources of this file are damaged"
+			: StoreError(programPath, status);
 		return false;
 	}
-	std::vector<char> piece(kPieceSize);
-	for (const Resource& resource : fResources) {
-		FILE* data = fopen(resource.file.c_str(), "rb");
-		if (data == nullptr) {
-			*error = "cannot read " + resource.file + ": " + strerror(errno);
-			return false;
-		}
-		status_t status
-			= resources.AddResource(resource.type, resource.id, nullptr, 0, resource.name.c_str());
-		off_t offset = 0;
-		while (status == B_OK) {
-			size_t n = fread(piece.data(), 1, piece.size(), data);
-			if (n == 0)
-				break;
-			status = resources.WriteResource(resource.type, resource.id, piece.data(), offset, n);
-			offset += off_t(n);
-		}
-		bool readFailed = ferror(data) != 0;
-		fclose(data);
-		if (readFailed) {
-			resources.RemoveResource(resource.type, resource.id);
-			*error = "cannot read " + resource.file;
-			return false;
-		}
-		if (status != B_OK) {
-			*error = StoreError(programPath, status);
+	for (size_t i = 0; i < fResources.size(); i++) {
+		const Resource& resource = fResources[i];
+		if (!data[i].Store(*info.vn_Resources(), resource.type, resource.id,
+				resource.name.c_str(), programPath, error)) {
+			info.vn_Resources()->AbortChanges();
 			return false;
 		}
 	}
-	status_t status = resources.Sync();
+	status = info.vn_Commit();
 	if (status != B_OK) {
 		*error = StoreError(programPath, status);
 		return false;

@@ -31,6 +31,31 @@ bool ParseVersionNumber(const char* text, version_info* version, std::string* er
 bool SetInfoText(char* target, size_t size, const char* text, const char* what, std::string* error);
 const char* VarietyName(uint32 variety);
 
+class BResources;
+
+/// A file whose bytes become a resource: opened and checked before anything
+/// is written (a regular file, not the file that receives it).
+struct DataFile {
+	DataFile() = default;
+	DataFile(const DataFile&) = delete;
+	DataFile& operator=(const DataFile&) = delete;
+	DataFile(DataFile&& other) noexcept;
+	~DataFile();
+
+	/// Opens path; false with the error when it cannot be added to target.
+	bool Open(const std::string& path, const char* target, std::string* error);
+	/// Stores the bytes as the resource (part of the store's pending change).
+	bool Store(BResources& resources, type_code type, int32 id, const char* name,
+		const char* target, std::string* error);
+
+	std::string path;
+	int fd = -1;
+	off_t size = 0;
+};
+
+/// The text for a change of the file at path that failed with status.
+std::string StoreError(const char* path, status_t status);
+
 class Definitions {
 public:
 	Definitions();

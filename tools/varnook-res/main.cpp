@@ -5,6 +5,7 @@
 // wrong usage ends with status 2.
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -77,6 +78,30 @@ TypeText(type_code type)
 	return hex;
 }
 
+// A name as printed: control characters and backslashes escaped, so that a
+// file cannot move the terminal's cursor or fake a line of the listing.
+std::string
+Escaped(const char* text)
+{
+	std::string out;
+	for (const char* p = text; *p != '\0'; p++) {
+		unsigned char c = static_cast<unsigned char>(*p);
+		if (c == '\\')
+			out += "\\\\";
+		else if (c == '\n')
+			out += "\\n";
+		else if (c == '\t')
+			out += "\\t";
+		else if (c < 0x20 || c == 0x7f) {
+			char escape[8];
+			snprintf(escape, sizeof(escape), "\\x%02x", c);
+			out += escape;
+		} else
+			out += char(c);
+	}
+	return out;
+}
+
 // Binds the resources of a file. Files are opened read-only: the store
 // opens them for writing itself when a change is made, and copes with a
 // running program, which cannot be opened for writing.
@@ -114,12 +139,7 @@ public:
 	int
 	WriteFailed(status_t status) const
 	{
-		if (status == B_PERMISSION_DENIED || status == B_READ_ONLY_DEVICE) {
-			return Fail("cannot change %s: %s (the file, or the folder that holds it when "
-						"the file is a running program, cannot be written)",
-				fPath, strerror_be(status));
-		}
-		return Fail("cannot change %s: %s", fPath, strerror_be(status));
+		return Fail("%s", StoreError(fPath, status).c_str());
 	}
 
 	const char* fPath;
@@ -139,45 +159,28 @@ List(const char* path)
 	const char* name;
 	size_t length;
 	for (int32 i = 0; store.fResources.GetResourceInfo(i, &type, &id, &name, &length); i++)
-		printf("%s %11d %12zu %s\n", TypeText(type).c_str(), id, length, name);
+		printf("%s %11d %12zu %s\n", TypeText(type).c_str(), id, length, Escaped(name).c_str());
 	return 0;
 }
 
 int
 Add(const char* path, type_code type, int32 id, const char* dataPath, const char* name)
 {
-	int fd = open(dataPath, O_RDONLY | O_CLOEXEC);
-	if (fd < 0)
-		return Fail("cannot read %s: %s", dataPath, strerror(errno));
+	DataFile data;
+	std::string error;
+	if (!data.Open(dataPath, path, &error))
+		return Fail("%s", error.c_str());
 	Store store(path);
-	if (int result = store.Check()) {
-		close(fd);
+	if (int result = store.Check())
 		return result;
-	}
-	std::vector<char> piece(kPieceSize);
-	off_t offset = 0;
-	status_t status = store.fResources.AddResource(type, id, nullptr, 0, name);
-	while (status == B_OK) {
-		ssize_t n = read(fd, piece.data(), piece.size());
-		if (n < 0 && errno == EINTR)
-			continue;
-		if (n < 0) {
-			int error = errno;
-			close(fd);
-			store.fResources.RemoveResource(type, id);
-			return Fail("cannot read %s: %s", dataPath, strerror(error));
-		}
-		if (n == 0)
-			break;
-		status = store.fResources.WriteResource(type, id, piece.data(), offset, size_t(n));
-		offset += n;
-	}
-	close(fd);
-	if (status != B_OK)
-		return store.WriteFailed(status);
+	if (!data.Store(store.fResources, type, id, name, path, &error))
+		return Fail("%s", error.c_str());
 	return store.Finish();
 }
 
+// Writes the resource to a new file beside the output and renames it into
+// place once complete: a failure leaves an existing output as it was, and
+// the file being read is never written.
 int
 Extract(const char* path, type_code type, int32 id, const char* outPath)
 {
@@ -188,35 +191,72 @@ Extract(const char* path, type_code type, int32 id, const char* outPath)
 	size_t length;
 	if (!store.fResources.GetResourceInfo(type, id, &name, &length))
 		return Fail("%s has no resource %s %d", path, TypeText(type).c_str(), id);
-	int fd = open(outPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+	// The real place of the output (a link is followed, not replaced).
+	std::string target = outPath;
+	struct stat existing;
+	bool exists = stat(outPath, &existing) == 0;
+	if (exists) {
+		if (char* real = realpath(outPath, nullptr)) {
+			target = real;
+			free(real);
+		}
+		struct stat input;
+		if (stat(path, &input) == 0 && input.st_dev == existing.st_dev
+			&& input.st_ino == existing.st_ino)
+			return Fail("cannot extract into %s: it is the file being read", outPath);
+		if (!S_ISREG(existing.st_mode))
+			return Fail("cannot write %s: it is not a regular file", outPath);
+	}
+	size_t slash = target.rfind('/');
+	std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+	std::string leaf = slash == std::string::npos ? target : target.substr(slash + 1);
+	std::string temporary = folder + "." + leaf + ".vnextract-XXXXXX";
+	std::vector<char> buffer(temporary.begin(), temporary.end());
+	buffer.push_back('\0');
+	int fd = mkostemp(buffer.data(), O_CLOEXEC);
 	if (fd < 0)
 		return Fail("cannot write %s: %s", outPath, strerror(errno));
+	temporary = buffer.data();
+	auto failed = [&](const std::string& text) {
+		close(fd);
+		unlink(temporary.c_str());
+		return Fail("%s", text.c_str());
+	};
+	// An output that existed keeps its permissions; a new one gets the usual.
+	mode_t mask = umask(0);
+	umask(mask);
+	if (fchmod(fd, exists ? (existing.st_mode & 07777) : (0666 & ~mask)) != 0)
+		return failed(std::string("cannot write ") + outPath + ": " + strerror(errno));
 	std::vector<char> piece(kPieceSize);
 	for (size_t done = 0; done < length;) {
 		size_t size = std::min(piece.size(), length - done);
 		status_t status = store.fResources.ReadResource(type, id, piece.data(), off_t(done), size);
 		if (status != B_OK) {
-			close(fd);
-			unlink(outPath);
-			return Fail("cannot read resource %s %d of %s: %s", TypeText(type).c_str(), id, path,
-				strerror_be(status));
+			return failed(std::string("cannot read resource ") + TypeText(type) + " "
+				+ std::to_string(id) + " of " + path + ": " + strerror_be(status));
 		}
 		for (size_t written = 0; written < size;) {
 			ssize_t n = write(fd, piece.data() + written, size - written);
 			if (n < 0 && errno == EINTR)
 				continue;
-			if (n < 0) {
-				int error = errno;
-				close(fd);
-				unlink(outPath);
-				return Fail("cannot write %s: %s", outPath, strerror(error));
-			}
+			if (n < 0)
+				return failed(std::string("cannot write ") + outPath + ": " + strerror(errno));
 			written += size_t(n);
 		}
 		done += size;
 	}
-	if (close(fd) != 0)
-		return Fail("cannot write %s: %s", outPath, strerror(errno));
+	if (fsync(fd) != 0)
+		return failed(std::string("cannot write ") + outPath + ": " + strerror(errno));
+	if (close(fd) != 0) {
+		int error = errno;
+		unlink(temporary.c_str());
+		return Fail("cannot write %s: %s", outPath, strerror(error));
+	}
+	if (rename(temporary.c_str(), target.c_str()) != 0) {
+		int error = errno;
+		unlink(temporary.c_str());
+		return Fail("cannot write %s: %s", outPath, strerror(error));
+	}
 	return 0;
 }
 
@@ -260,12 +300,7 @@ public:
 	{
 		if (status == B_OK)
 			return 0;
-		if (status == B_PERMISSION_DENIED || status == B_READ_ONLY_DEVICE) {
-			return Fail("cannot change %s: %s (the file, or the folder that holds it when "
-						"the file is a running program, cannot be written)",
-				fPath, strerror_be(status));
-		}
-		return Fail("cannot change %s: %s", fPath, strerror_be(status));
+		return Fail("%s", StoreError(fPath, status).c_str());
 	}
 
 	const char* fPath;

@@ -90,7 +90,7 @@ StoredSize(LibAppResource& builder)
 	    | uint32(bytes[3]) << 24;
 }
 
-TEST_F(StoreTest, BothStandInsAreInsertedIntoTheBuilder)
+TEST_F(StoreTest, BothPayloadsAreInsertedIntoTheBuilder)
 {
 	std::string builderPath = CopyProgram("Delvane", "app/Builder");
 	std::string runtime = CopyProgram("Ostrel", "drop/Ostrel");
@@ -116,11 +116,12 @@ TEST_F(StoreTest, BothStandInsAreInsertedIntoTheBuilder)
 
 	// The builder still runs, and the runtime comes back out as a program.
 	std::string output;
-	EXPECT_EQ(RunProgram({ builderPath }, &output), 0) << output;
+	EXPECT_EQ(RunProgram({ builderPath, "--help" }, &output), 0) << output;
 	ASSERT_TRUE(builder.ExtractEntry(2000, Path("Product Installer").c_str(), true));
 	EXPECT_EQ(ReadFile(Path("Product Installer")), ReadFile(runtime));
-	ASSERT_EQ(RunProgram({ Path("Product Installer") }, &output), 0) << output;
-	EXPECT_NE(output.find("installer runtime stand-in"), std::string::npos) << output;
+	ASSERT_EQ(RunProgram({ Path("Product Installer"), "--help" }, &output), 0) << output;
+	EXPECT_NE(output.find("Installs the product this installer carries."), std::string::npos)
+	    << output;
 
 	// A runtime that carries help says nothing about it.
 	{
@@ -131,7 +132,7 @@ TEST_F(StoreTest, BothStandInsAreInsertedIntoTheBuilder)
 	EXPECT_STREQ(report, "Installer added. ");
 }
 
-TEST_F(StoreTest, RuntimeStandInShowsWhatAnInstallerCarries)
+TEST_F(StoreTest, RuntimeShowsWhatAnInstallerCarries)
 {
 	std::string installer = CopyProgram("Ostrel", "Product Installer");
 	WriteFile("src/Delvane", "uninstaller");
@@ -149,13 +150,15 @@ TEST_F(StoreTest, RuntimeStandInShowsWhatAnInstallerCarries)
 		ASSERT_TRUE(output.AddEntry(Path("src/Product").c_str(), 2100, "Product", 6));
 	}
 	std::string output;
-	ASSERT_EQ(RunProgram({ installer }, &output), 0) << output;
+	ASSERT_EQ(RunProgram({ installer, "--contents" }, &output), 0) << output;
 	for (const char* expected : { "app_name", "Product", "VNK:deinstaller_size", "4242",
 	         "Uninstaller 2001 \"Delvane\"", "File 2100 \"Product\"", "1 file archive." })
 		EXPECT_NE(output.find(expected), std::string::npos) << expected << "\n" << output;
 
-	ASSERT_EQ(RunProgram({ BinDir() + "/Delvane" }, &output), 0);
-	EXPECT_NE(output.find("uninstaller stand-in"), std::string::npos) << output;
+	ASSERT_EQ(RunProgram({ BinDir() + "/Delvane", "--help" }, &output), 0);
+	EXPECT_NE(output.find("Removes what the installation of this product put in place."),
+	    std::string::npos)
+	    << output;
 }
 
 TEST_F(StoreTest, OtherProgramsAndFilesChangeNothing)

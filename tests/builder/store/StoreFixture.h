@@ -1,7 +1,7 @@
 #pragma once
 
-// Shared by the store tests: PATH with the real zip and unzip second (the
-// first entry is never searched), paths below the test folder, the stand-in
+// Shared by the store tests: PATH with the real zip and unzip behind a
+// folder that does not exist, paths below the test folder, the stand-in
 // payload programs and a PATH folder of fake tools.
 
 #include <gtest/gtest.h>

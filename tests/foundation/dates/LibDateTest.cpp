@@ -46,7 +46,7 @@ TEST(LibDate, DayNumbersOfKnownDates)
 // consecutive calendar days (the only gap is the Gregorian reform).
 TEST(LibDate, DayNumbersRoundTripAndFollowTheCalendar)
 {
-	LibDate previous(int32(LibDate::kDayNumberYear1));
+	LibDate previous(static_cast<int32>(LibDate::kDayNumberYear1));
 	for (int32 dayNumber = LibDate::kDayNumberYear1 + 1; dayNumber < 2817152; dayNumber++) {
 		LibDate date(dayNumber);
 		ASSERT_TRUE(date.IsValidDate()) << dayNumber;

@@ -96,3 +96,20 @@ TEST(GColorTest, NearestSystemColours)
 		EXPECT_TRUE(found) << v;
 	}
 }
+
+// The platform's named colours, as the foundation's colour header gives them.
+TEST(NamedColors, HaveTheirClassicValues)
+{
+	struct Case {
+		const rgb_color& color;
+		uint8 value;
+	} cases[] = {
+		{ grey_color, 216 },
+		{ dark_grey_color, 128 },
+		{ light_grey_color, 240 },
+		{ black_color, 0 },
+		{ white_color, 255 },
+	};
+	for (const Case& c : cases)
+		EXPECT_EQ(c.color, make_color(c.value, c.value, c.value, 255)) << int(c.value);
+}

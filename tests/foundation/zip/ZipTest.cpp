@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -52,7 +53,7 @@ protected:
 	}
 };
 
-TEST_F(ZipTest, FindEnvFileSkipsFirstEntryAndTakesFirstMatch)
+TEST_F(ZipTest, FindEnvFileSearchesEveryAbsoluteFolderInOrder)
 {
 	WriteFile("one/tool", "1");
 	WriteFile("two/tool", "2");
@@ -60,11 +61,14 @@ TEST_F(ZipTest, FindEnvFileSkipsFirstEntryAndTakesFirstMatch)
 	std::string one = Path("one"), two = Path("two"), three = Path("three");
 	const std::vector<std::tuple<const char*, std::string, bool, std::string>> cases = {
 		{ "unset", "", false, "" },
-		{ "second and third", one + "x:" + two + ":" + three, true, two + "/tool" },
-		{ "only in first", one + ":" + Path("none") + ":" + Path("none2"), false, "" },
+		{ "first entry is searched", one + ":" + two, true, one + "/tool" },
+		{ "missing first folder", one + "x:" + two + ":" + three, true, two + "/tool" },
 		{ "third", Path("none") + ":" + Path("none2") + ":" + three, true, three + "/tool" },
-		{ "empty entries", one + "::" + ":" + three, true, three + "/tool" },
-		{ "single entry", one, false, "" },
+		{ "empty entries", "::" + Path("none") + "::" + three, true, three + "/tool" },
+		{ "single entry", one, true, one + "/tool" },
+		{ "relative and placeholder entries", "one:%A/lib:" + Path("none") + ":" + two, true,
+		    two + "/tool" },
+		{ "nowhere", Path("none") + ":relative", false, "" },
 	};
 	for (const auto& [label, value, expected, foundPath] : cases) {
 		if (std::string(label) == "unset")
@@ -105,6 +109,17 @@ TEST_F(ZipTest, FolderMembersAreRelativeToTheParentAndUnpackBack)
 	EXPECT_EQ(ReadFile(Path("pkg/readme")), "hello");
 	EXPECT_EQ(ReadFile(Path("pkg/sub/data")), std::string(100000, 'x'));
 	EXPECT_TRUE(fs::is_directory(Path("pkg/empty")));
+}
+
+TEST_F(ZipTest, TheSameFilesGiveTheSameArchiveWhateverTheirAccessTime)
+{
+	std::string file = WriteFile("src/data.txt", "the same bytes");
+	ASSERT_TRUE(LibZip(Path("first.zip").c_str(), BPath(file.c_str()), 6));
+	// Read later, owned by someone else: the archive does not change.
+	struct timespec times[2] = { { 1000000, 0 }, { 0, UTIME_OMIT } };
+	ASSERT_EQ(utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+	ASSERT_TRUE(LibZip(Path("second.zip").c_str(), BPath(file.c_str()), 6));
+	EXPECT_EQ(ReadFile(Path("first.zip")), ReadFile(Path("second.zip")));
 }
 
 TEST_F(ZipTest, ArchiveNameWithoutExtensionIsKeptAsGiven)

@@ -362,3 +362,32 @@ TEST(Message, NestedMessagesAsRawData)
 	outer.GetInfo("m", &type, &count);
 	EXPECT_EQ(count, 2);
 }
+
+// The name index follows every change of the fields.
+TEST(MessageTest, FieldIndexFollowsAddsRemovalsAndCopies)
+{
+	BMessage message;
+	for (int i = 0; i < 100; i++)
+		ASSERT_EQ(message.AddInt32(("n" + std::to_string(i)).c_str(), i), B_OK);
+	EXPECT_EQ(message.FindInt32("n57"), 57);
+	ASSERT_EQ(message.RemoveName("n10"), B_OK);
+	EXPECT_EQ(message.FindInt32("n57"), 57);
+	EXPECT_FALSE(message.HasInt32("n10"));
+	ASSERT_EQ(message.AddInt32("n10", 1010), B_OK);
+	ASSERT_EQ(message.AddInt32("n10", 1011), B_OK);
+	EXPECT_EQ(message.FindInt32("n10", 1), 1011);
+	BMessage copy(message);
+	ASSERT_EQ(copy.RemoveName("n0"), B_OK);
+	EXPECT_EQ(copy.FindInt32("n99"), 99);
+	EXPECT_EQ(message.FindInt32("n0"), 0);
+	std::string bytes;
+	ASSERT_EQ(copy.Flatten(&bytes), B_OK);
+	BMessage read;
+	ASSERT_EQ(read.Unflatten(bytes.data(), ssize_t(bytes.size())), B_OK);
+	EXPECT_EQ(read.FindInt32("n10", 0), 1010);
+	EXPECT_EQ(read.CountNames(B_ANY_TYPE), 99);
+	read.MakeEmpty();
+	EXPECT_FALSE(read.HasInt32("n50"));
+	ASSERT_EQ(read.AddInt32("n50", 5), B_OK);
+	EXPECT_EQ(read.FindInt32("n50"), 5);
+}

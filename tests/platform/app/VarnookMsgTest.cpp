@@ -42,3 +42,28 @@ TEST(VarnookMsg, RejectsWhatIsNotAMessage)
 	EXPECT_NE(output.find("cannot read"), std::string::npos) << output;
 	EXPECT_EQ(RunProgram({ BinDir() + "/varnook-msg" }, &output), 2);
 }
+
+// A device never ends: reading stops where a message would have to.
+TEST(VarnookMsg, StopsReadingWhatCannotBeAMessage)
+{
+	std::string output;
+	EXPECT_EQ(RunProgram({ BinDir() + "/varnook-msg", "/dev/zero" }, &output), 1);
+	EXPECT_NE(output.find("not a flattened message"), std::string::npos) << output;
+}
+
+TEST(VarnookMsg, EscapesFieldNamesAndPrintsLargeMessages)
+{
+	BMessage message('TEST');
+	message.AddString("plain", "value");
+	message.AddInt32("red\x1b[31m\nfake = int32(1)", 7);
+	// Enough fields that a lookup per field by scanning would show.
+	for (int i = 0; i < 20000; i++)
+		message.AddInt32(("field " + std::to_string(i)).c_str(), i);
+	std::string bytes;
+	ASSERT_EQ(message.Flatten(&bytes), B_OK);
+	std::string output;
+	ASSERT_EQ(RunProgram({ BinDir() + "/varnook-msg", WriteFile("names.msg", bytes) }, &output), 0);
+	EXPECT_EQ(output.find('\x1b'), std::string::npos);
+	EXPECT_NE(output.find("    red\\x1b[31m\\nfake = int32(1) = int32(7)\n"), std::string::npos);
+	EXPECT_NE(output.find("    field 19999 = int32(19999)\n"), std::string::npos);
+}

@@ -8,6 +8,8 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <optional>
 #include <vector>
 
 #include <Desktop.h>
@@ -26,10 +28,28 @@ class DesktopTest : public testing::Test {
 protected:
 	void SetUp() override
 	{
+		// Tests change these; the next test in the same process gets them back.
+		for (const char* name : kChanged) {
+			const char* value = getenv(name);
+			fSaved.emplace_back(name, value != nullptr ? std::optional<std::string>(value) : std::nullopt);
+		}
 		fRecord = TestDir() + "/requests";
 		fLauncher = MakeScript("launcher", "printf '%s\\0' \"$@\" >> '" + fRecord + "'");
 		setenv("VARNOOK_DESKTOP_LAUNCHER", fLauncher.c_str(), 1);
 	}
+
+	void TearDown() override
+	{
+		for (const auto& [name, value] : fSaved) {
+			if (value)
+				setenv(name.c_str(), value->c_str(), 1);
+			else
+				unsetenv(name.c_str());
+		}
+	}
+
+	static constexpr const char* kChanged[] = { "PATH", "DBUS_SESSION_BUS_ADDRESS",
+		"XDG_RUNTIME_DIR", "VARNOOK_DESKTOP_LAUNCHER" };
 
 	static std::string MakeScript(const std::string& name, const std::string& body)
 	{
@@ -52,6 +72,7 @@ protected:
 
 	std::string fRecord;
 	std::string fLauncher;
+	std::vector<std::pair<std::string, std::optional<std::string>>> fSaved;
 };
 
 } // namespace

@@ -92,3 +92,25 @@ TEST_F(PlayerTest, GameSoundsLoopUntilStopped)
 	ASSERT_EQ(game.StartPlaying(), B_OK);
 	EXPECT_TRUE(game.IsPlaying());
 }
+
+// A sound that WaitForSound saw finish has given its reference back already
+// (the mixer releases it before the waiter can look).
+TEST_F(PlayerTest, AFinishedSoundIsReleasedWhenTheWaitReturns)
+{
+	std::string path = VarnookTest::WriteFile("tiny.wav", MediaTest::MakeWav(8000, 1, 8));
+	entry_ref ref;
+	ASSERT_EQ(get_ref_for_path(path.c_str(), &ref), B_OK);
+	BSound* tiny = new BSound(&ref, true);
+	ASSERT_EQ(tiny->InitCheck(), B_OK);
+	media_raw_audio_format format = tiny->Format();
+	BSoundPlayer player(&format, "tiny");
+	ASSERT_EQ(player.Start(), B_OK);
+	for (int i = 0; i < 200; i++) {
+		play_id id = player.StartPlaying(tiny);
+		ASSERT_GT(id, 0);
+		ASSERT_EQ(player.WaitForSound(id), B_OK);
+		ASSERT_EQ(tiny->RefCount(), 1) << "round " << i;
+	}
+	player.Stop();
+	tiny->ReleaseRef();
+}

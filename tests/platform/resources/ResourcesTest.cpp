@@ -207,6 +207,15 @@ TEST(ResourcesTest, PiecesOfEightKiBRebuildTheData)
 		}
 		Store store(path);
 		EXPECT_EQ(data, Find(store.resources, 'RAWT', 2100));
+		// A block of a file system block or more starts at a multiple of one.
+		struct stat st;
+		ASSERT_EQ(0, stat(path.c_str(), &st));
+		std::string bytes = ReadFile(path);
+		uint64 offset = GetLE(bytes, size_t(GetLE(bytes, bytes.size() - kTrailerSize + 8, 8)) + 8, 8);
+		if (size >= size_t(st.st_blksize))
+			EXPECT_EQ(0u, offset % uint64(st.st_blksize));
+		else
+			EXPECT_EQ(3u, offset);
 	}
 }
 
@@ -235,7 +244,8 @@ TEST(ResourcesTest, RemovingEveryBlockRestoresTheOriginalBytes)
 		EXPECT_EQ(Pattern(1000, 0), Find(store.resources, 'RAWT', 0));
 		EXPECT_EQ(Pattern(1002, 2), Find(store.resources, 'RAWT', 2));
 		EXPECT_EQ(Pattern(1004, 4), Find(store.resources, 'RAWT', 4));
-		// The store holds exactly the blocks, an index and the trailer.
+		// The store holds exactly the blocks (small ones packed), an index
+		// and the trailer.
 		size_t index = 3 * (26 + 1);
 		EXPECT_EQ(
 			original.size() + 1000 + 1002 + 1004 + index + kTrailerSize, ReadFile(path).size());
@@ -360,7 +370,13 @@ TEST(ResourcesTest, DamagedStoresAreRefused)
 			[&](std::string& b) { PutLE(b, length1, 0xffffffffffffffffull, 8); }, B_BAD_DATA },
 		{ "block inside the file's own bytes", [&](std::string& b) { PutLE(b, offset1, 0, 8); },
 			B_BAD_DATA },
-		{ "overlapping blocks", [&](std::string& b) { PutLE(b, length1, 12, 8); }, B_BAD_DATA },
+		{ "overlapping blocks",
+			[&](std::string& b) {
+				// The second entry follows the first one's name "one".
+				uint64 second = GetLE(good, index + 30 + 8, 8);
+				PutLE(b, length1, second - GetLE(good, offset1, 8) + 1, 8);
+			},
+			B_BAD_DATA },
 		{ "same type and id twice", [&](std::string& b) { PutLE(b, index + 4, 2, 4); },
 			B_BAD_DATA },
 		{ "name without terminator", [&](std::string& b) { b[name1 + 3] = 'x'; }, B_BAD_DATA },

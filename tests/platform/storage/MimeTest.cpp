@@ -161,3 +161,30 @@ TEST(MimeTest, BinFolderHoldsTheTools)
 	for (const char* tool : { "cp", "mv", "rm", "ln", "tar", "mimeset" })
 		EXPECT_EQ(access((BinDir() + "/" + tool).c_str(), X_OK), 0) << tool;
 }
+
+// A tree deeper than a path of 1 KiB: every file in it is typed, and an
+// entry that cannot be typed is named by its own path, the others still typed.
+TEST(MimeTest, MimesetTypesDeepTreesAndNamesEachFailure)
+{
+	std::string mimeset = BinDir() + "/mimeset";
+	std::string relative = "deep";
+	for (int level = 0; level < 60; level++)
+		relative += "/folder-at-level-" + std::to_string(level) + "-of-the-tree";
+	ASSERT_GT(relative.size(), 1800u);
+	std::string page = WriteFile(relative + "/page.html", "<html></html>");
+	std::string pipe = TestDir() + "/" + relative + "/pipe";
+	ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+	std::string later = WriteFile(relative + "/zz-after.html", "<html></html>");
+
+	std::string output;
+	EXPECT_EQ(RunProgram({ mimeset, "-f", TestDir() + "/deep" }, &output), 1) << output;
+	char type[B_MIME_TYPE_LENGTH] = {};
+	for (const std::string& file : { page, later }) {
+		SCOPED_TRACE(file);
+		ssize_t length = getxattr(file.c_str(), "user.mime_type", type, sizeof(type) - 1);
+		ASSERT_GT(length, 0);
+		EXPECT_EQ(std::string(type, size_t(length)), "text/html");
+	}
+	EXPECT_NE(output.find("mimeset: " + pipe + ": "), std::string::npos) << output;
+	EXPECT_EQ(output.find("mimeset: " + TestDir() + "/deep: "), std::string::npos) << output;
+}

@@ -1,0 +1,4 @@
+#include "LibEditNumber.h"
+
+template class LibEditNumber<int>;
+template class LibEditNumber<double>;
