@@ -214,7 +214,8 @@ KitStyle::standardIcon(StandardPixmap icon, const QStyleOption* option, const QW
 }
 
 QPixmap
-KitStyle::standardPixmap(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const
+KitStyle::standardPixmap(
+    StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const
 {
 	QIcon drawn = standardIcon(icon, option, widget);
 	if (!drawn.isNull())
@@ -227,8 +228,9 @@ KitStyle::Palette()
 {
 	QColor panel = ToQColor(ControlLook::Panel());
 	QColor text = ToQColor(ui_color(B_DOCUMENT_TEXT_COLOR));
-	QPalette palette(text, panel, ToQColor(ControlLook::Light()), ToQColor(ControlLook::DarkShadow()),
-	    ToQColor(ControlLook::Shadow()), text, QColor(255, 255, 255));
+	QPalette palette(text, panel, ToQColor(ControlLook::Light()),
+	    ToQColor(ControlLook::DarkShadow()), ToQColor(ControlLook::Shadow()), text,
+	    QColor(255, 255, 255));
 	palette.setColor(QPalette::Base, ToQColor(ui_color(B_DOCUMENT_BACKGROUND_COLOR)));
 	palette.setColor(QPalette::AlternateBase, panel);
 	// A selected row as our lists show it: the background darkened, the text as it was.

@@ -625,7 +625,8 @@ WindowWidget::changeEvent(QEvent* event)
 		    || ((state & (Qt::WindowMaximized | Qt::WindowFullScreen)) != 0
 		        && (flags & (B_NOT_ZOOMABLE | B_NOT_RESIZABLE)) != 0);
 		if (refused)
-			QMetaObject::invokeMethod(this, [this] { showNormal(); }, Qt::QueuedConnection);
+			QMetaObject::invokeMethod(
+			    this, [this] { showNormal(); }, Qt::QueuedConnection);
 	}
 	if (event->type() == QEvent::ActivationChange && fWindow != nullptr) {
 		BMessage message(B_WINDOW_ACTIVATED);
