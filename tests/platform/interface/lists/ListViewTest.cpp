@@ -14,7 +14,8 @@ TEST_F(ListTest, AddRemoveAndIndexesStayConsistent)
 	EXPECT_TRUE(list.AddItem(&b, 1));
 	EXPECT_FALSE(list.AddItem(&b)) << "a row belongs to one list";
 	EXPECT_FALSE(list.AddItem(nullptr));
-	EXPECT_FALSE(list.AddItem(new BStringItem("x"), 9));
+	BStringItem x("x");
+	EXPECT_FALSE(list.AddItem(&x, 9));
 	ASSERT_EQ(list.CountItems(), 3);
 	EXPECT_EQ(list.IndexOf(&b), 1);
 	EXPECT_EQ(list.IndexOf(&c), 2);
