@@ -109,18 +109,21 @@ protected:
 	{
 		// Lists do not own their rows: the rows of the windows' lists go
 		// once the windows have.
-		std::vector<BListItem*> rows;
 		for (BWindow* window : vn_test::Windows()) {
 			if (!window->Lock())
 				continue;
 			for (int32 i = 0; BView* child = window->ChildAt(i); i++)
-				TakeRows(child, rows);
+				TakeRows(child, fRows);
 			window->Unlock();
 		}
 		GuiTest::TearDown();
-		for (BListItem* row : rows)
+		for (BListItem* row : fRows)
 			delete row;
+		fRows.clear();
 	}
+
+	/// Rows the test took out of their lists, deleted at the end.
+	std::vector<BListItem*> fRows;
 
 	static void
 	TakeRows(BView* view, std::vector<BListItem*>& rows)

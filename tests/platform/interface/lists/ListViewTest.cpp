@@ -150,6 +150,7 @@ TEST_F(ListTest, KeyboardMovesTheSelection)
 		// The row moved to is scrolled into view.
 		BRect row = list->ItemFrame(list->CurrentSelection());
 		EXPECT_TRUE(list->Bounds().Contains(row)) << row.top << " in " << list->Bounds().top;
+		TakeRows(list, fRows);
 		fWindow->Quit();
 	}
 }
@@ -264,6 +265,8 @@ TEST_F(ListTest, ALongListScrollsInsideAScrollView)
 	    << "the last row shows";
 
 	// Removing rows shrinks the range; adding grows it.
+	for (int32 i = 50; i < 100; i++)
+		fRows.push_back(list->ItemAt(i));
 	list->RemoveItems(50, 50);
 	fWindow->Unlock();
 	ASSERT_TRUE(vn_test::WaitForIdle());
