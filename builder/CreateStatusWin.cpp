@@ -5,7 +5,6 @@
 
 #include <Font.h>
 
-#include <AppDefs.h>
 #include <InterfaceDefs.h>
 #include <Message.h>
 #include <StatusBar.h>
@@ -65,22 +64,12 @@ CreateStatusWin::Update(const char* item)
 	std::string text = item != NULL ? item : "";
 	BFont font;
 	fBar->GetFont(&font);
-	float room = fBar->Bounds().Width() - font.StringWidth(kLabel) - font.StringWidth(trailing)
-	    - kTextGap;
+	float room
+	    = fBar->Bounds().Width() - font.StringWidth(kLabel) - font.StringWidth(trailing) - kTextGap;
 	if (font.StringWidth(text.c_str()) > room)
 		font.TruncateString(&text, B_TRUNCATE_MIDDLE, room);
 	fBar->Update(1, text.c_str(), trailing);
 	Unlock();
-}
-
-void
-CreateStatusWin::DispatchMessage(BMessage* message, BHandler* target)
-{
-	if (message->what == B_QUIT_REQUESTED && target == this) {
-		Hide();
-		return;
-	}
-	LibWindow::DispatchMessage(message, target);
 }
 
 void

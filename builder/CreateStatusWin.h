@@ -22,10 +22,6 @@ public:
 	/// Advances by one step showing item and "current/maximum".
 	void Update(const char* item);
 	void MessageReceived(BMessage* message) override;
-	/// The window cannot be closed: a close asked for by the window manager
-	/// (which may show a close button anyway) only hides it while the build
-	/// goes on; its owner quits it.
-	void DispatchMessage(BMessage* message, BHandler* target) override;
 
 	BStatusBar*
 	Bar() const

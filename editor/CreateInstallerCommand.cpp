@@ -190,11 +190,8 @@ CreateInstallerCommand::_Check(BPath& output)
 		LibError(kBadName, name.c_str());
 		return false;
 	}
+	// The name field holds far fewer characters than a file name may have.
 	std::string leaf = name + kInstallerSuffix;
-	if (leaf.size() >= B_FILE_NAME_LENGTH) {
-		LibError(kNameTooLong, name.c_str());
-		return false;
-	}
 
 	if (fWindow->IsDirty()) {
 		LibError("%s", kUnsaved);

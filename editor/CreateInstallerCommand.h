@@ -47,8 +47,6 @@ public:
 	    = "The installer cannot be named after the application name '%s'. The installer is "
 	      "created in the project's folder, so the name must not contain '/' and must not be "
 	      "'.' or '..'.";
-	static constexpr const char* kNameTooLong
-	    = "The application name '%s' is too long to name the installer file after it.";
 	static constexpr const char* kWouldReplaceProject
 	    = "The installer '%s' would replace the project document itself. Please change the "
 	      "application name or save the project under another name.";

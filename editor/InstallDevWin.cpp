@@ -18,6 +18,7 @@
 #include "ConfigValues.h"
 #include "CreateInstallerCommand.h"
 #include "DependentApp.h"
+#include "DocApp.h"
 #include "DestinationListWin.h"
 #include "InsertApplications.h"
 #include "LibAppInfo.h"
@@ -1000,6 +1001,17 @@ InstallDevWin::MessageReceived(BMessage* message)
 
 		case 'LThC':
 			ThreadChange(message);
+			break;
+		case DocWindow::kQuitAsked:
+			// Quitting the program while this window builds asks first.
+			if (!fCreateInstaller->QuitRequested()) {
+				BMessage reply(DocApp::kQuitRefused);
+				reply.AddInt32("index", int32(Index()));
+				reply.AddInt32("round", message->GetInt32("round", 0));
+				be_app->PostMessage(&reply);
+				break;
+			}
+			DocWindow::MessageReceived(message);
 			break;
 		case CustomFolders::kAddRequest:
 			AddCustomDestination(message);

@@ -20,8 +20,8 @@ void
 CreateTest::SetUp()
 {
 	setenv("PATH", kToolPath, 1);
-	std::string launcher = WriteFile("launcher", "#!/bin/sh\nprintf '%s %s\\n' \"$1\" \"$2\" >> \""
-	        + TestDir() + "/opened.txt\"\n");
+	std::string launcher = WriteFile("launcher",
+	    "#!/bin/sh\nprintf '%s %s\\n' \"$1\" \"$2\" >> \"" + TestDir() + "/opened.txt\"\n");
 	chmod(launcher.c_str(), 0755);
 	setenv("VARNOOK_DESKTOP_LAUNCHER", launcher.c_str(), 1);
 	fs::create_directories(Path("project"));
@@ -91,7 +91,8 @@ CreateTest::SaveAs(InstallDevWin* window, const std::string& name)
 	ASSERT_TRUE(vn_test::ChooseMenuItem(window, { "File", "Save As..." }));
 	vn_test::WaitForIdle();
 	ASSERT_TRUE(vn_test::ChooseInSavePanel(Path("project"), name));
-	ASSERT_TRUE(vn_test::WaitUntil([window] { return window->HasDocument() && !window->IsDirty(); }));
+	ASSERT_TRUE(
+	    vn_test::WaitUntil([window] { return window->HasDocument() && !window->IsDirty(); }));
 }
 
 InstallDevWin*

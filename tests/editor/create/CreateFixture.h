@@ -25,7 +25,9 @@ public:
 	void
 	Quit() override
 	{
+		quits++;
 	}
+	int quits = 0;
 };
 
 class CreateTest : public testing::Test {

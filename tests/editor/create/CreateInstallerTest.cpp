@@ -6,13 +6,13 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <thread>
-#include <filesystem>
 
 #include <FindDirectory.h>
-#include <StatusBar.h>
 #include <Path.h>
+#include <StatusBar.h>
 
 #include "../../foundation/zip/ZipMembers.h"
 #include "CreateInstallerCommand.h"
@@ -24,6 +24,7 @@
 #include "InstallListView.h"
 #include "LibAppResource.h"
 #include "LibEditEntry.h"
+#include "MetaListItem.h"
 #include "TypesWindow.h"
 #include "WavWriter.h"
 
@@ -146,6 +147,21 @@ TEST_F(CreateTest, AFilledProjectBecomesAnInstaller)
 	list->FileItemAt(1)->AddGroup("Extras");
 	list->FileItemAt(3)->AddGroup("Extras");
 	list->FileItemAt(2)->AddGroup("Docs");
+	window->Unlock();
+	// A custom destination, as the destination dialog asks for it, used by two files.
+	BMessage request(CustomFolders::kAddRequest);
+	request.AddBool("add", true);
+	request.AddString("name", "Tool Data");
+	request.AddString("orig_name", "");
+	request.AddInt32("parent", B_USER_DIRECTORY);
+	request.AddString("sub", "tool data");
+	request.AddBool("replace", true);
+	request.AddBool("special", false);
+	window->PostMessage(&request);
+	vn_test::WaitForIdle();
+	window->Lock();
+	list->FindItemUnder(list->FileItemAt(0), "destination")->SetValue("Tool Data");
+	list->FindItemUnder(list->FileItemAt(3), "link")->SetValue("Tool Data");
 	window->Dirty(true);
 	window->Unlock();
 	SaveAs(window, "Tool Project");
@@ -175,9 +191,10 @@ TEST_F(CreateTest, AFilledProjectBecomesAnInstaller)
 	// The installer next to the document, checked from outside.
 	std::string output = Path("project/Tool Installer");
 	std::string ran;
-	ASSERT_TRUE(fs::exists(output)) << RunProgram({ "/bin/ls", "-la", Path("project") }, &ran) << ran;
-	ASSERT_EQ(RunProgram({ output }, &ran), 0) << ran;
-	EXPECT_NE(ran.find("Ostrel: the installer runtime stand-in"), std::string::npos);
+	ASSERT_TRUE(fs::exists(output))
+	    << RunProgram({ "/bin/ls", "-la", Path("project") }, &ran) << ran;
+	ASSERT_EQ(RunProgram({ output, "--contents" }, &ran), 0) << ran;
+	EXPECT_NE(ran.find("Ostrel: the installer runtime"), std::string::npos) << ran;
 	EXPECT_NE(ran.find("4 file archives."), std::string::npos) << ran;
 	std::string self = BinDir() + "/test_editor_create";
 	EXPECT_EQ(Resource(output, "RAWT", 2001), Resource(self, "RAWT", 2001));
@@ -207,6 +224,13 @@ TEST_F(CreateTest, AFilledProjectBecomesAnInstaller)
 	EXPECT_STREQ(second, "Extras");
 	EXPECT_STREQ(third, "Docs");
 
+	BMessage folders;
+	ASSERT_EQ(stored.FindMessage("custom_folder", &folders), B_OK);
+	BMessage folder;
+	ASSERT_EQ(folders.FindMessage("custom_folder", 1, &folder), B_OK);
+	EXPECT_STREQ(folder.GetString("custom_folder_name", ""), "Tool Data");
+	EXPECT_STREQ(folder.GetString("custom_sub_dir", ""), "tool data");
+
 	BMessage instructions;
 	ASSERT_EQ(stored.FindMessage("install_instructions", &instructions), B_OK);
 	for (int32 i = 0; i < 4; i++) {
@@ -220,6 +244,10 @@ TEST_F(CreateTest, AFilledProjectBecomesAnInstaller)
 		std::vector<std::string> members = ZipMembers::MemberNames(archive);
 		ASSERT_FALSE(members.empty());
 		EXPECT_EQ(members[0].substr(0, leaf.size()), leaf);
+		BMessage meta;
+		ASSERT_EQ(file.FindMessage("install_meta", &meta), B_OK);
+		EXPECT_STREQ(meta.GetString(i == 3 ? "link" : "destination", ""),
+		    i == 0 || i == 3 ? "Tool Data" : (i == 1 || i == 2 ? "User Selected" : ""));
 	}
 
 	// The project document holds none of the installer's own fields.
@@ -291,8 +319,7 @@ TEST_F(CreateTest, EveryRefusalSaysWhyAndChangesNothing)
 		{ "no runtime", [&] { CreateInstallerCommand::SetBuilderPath(noRuntime.c_str()); },
 		    { CreateInstallerCommand::kRuntimeMissing },
 		    [] { CreateInstallerCommand::SetBuilderPath(nullptr); } },
-		{ "no uninstaller",
-		    [&] { CreateInstallerCommand::SetBuilderPath(noUninstaller.c_str()); },
+		{ "no uninstaller", [&] { CreateInstallerCommand::SetBuilderPath(noUninstaller.c_str()); },
 		    { CreateInstallerCommand::kUninstallerMissing },
 		    [] { CreateInstallerCommand::SetBuilderPath(nullptr); } },
 		{ "a name with a slash", setName("Tools/Extra"),
@@ -307,47 +334,47 @@ TEST_F(CreateTest, EveryRefusalSaysWhyAndChangesNothing)
 		    setName("Tool") },
 		{ "unsaved changes",
 		    [window] {
-			    window->Lock();
-			    window->Dirty(true);
-			    window->Unlock();
+		        window->Lock();
+		        window->Dirty(true);
+		        window->Unlock();
 		    },
 		    { CreateInstallerCommand::kUnsaved },
 		    [window] {
-			    window->Lock();
-			    window->Dirty(false);
-			    window->Unlock();
+		        window->Lock();
+		        window->Dirty(false);
+		        window->Unlock();
 		    } },
 		{ "the first group has no file",
 		    [window] {
-			    window->Lock();
-			    window->Groups().Add("Extras");
-			    window->Groups().First();
-			    window->Groups().RemoveContext(window->Groups().First()->Uid());
-			    window->Unlock();
+		        window->Lock();
+		        window->Groups().Add("Extras");
+		        window->Groups().First();
+		        window->Groups().RemoveContext(window->Groups().First()->Uid());
+		        window->Unlock();
 		    },
 		    { "The first group needs to have at least one file selected. The first group is the "
 		      "default group to be selected in the installer. Please select a file for the first "
 		      "group or re-order the groups." },
 		    [window] {
-			    window->Lock();
-			    window->Groups().SetDefault();
-			    window->Unlock();
+		        window->Lock();
+		        window->Groups().SetDefault();
+		        window->Unlock();
 		    } },
 		{ "no group",
 		    [window] {
-			    window->Lock();
-			    window->Groups().Clear();
-			    window->Unlock();
+		        window->Lock();
+		        window->Groups().Clear();
+		        window->Unlock();
 		    },
 		    { "At least one group needs to be defined. Please do so before creating installer." },
 		    [window] {
-			    window->Lock();
-			    window->Groups().SetDefault();
-			    if (window->GroupsWindow() != nullptr && window->GroupsWindow()->Lock()) {
-				    window->GroupsWindow()->Hide();
-				    window->GroupsWindow()->Unlock();
-			    }
-			    window->Unlock();
+		        window->Lock();
+		        window->Groups().SetDefault();
+		        if (window->GroupsWindow() != nullptr && window->GroupsWindow()->Lock()) {
+			        window->GroupsWindow()->Hide();
+			        window->GroupsWindow()->Unlock();
+		        }
+		        window->Unlock();
 		    } },
 	};
 	for (const Case& c : cases) {
@@ -420,20 +447,37 @@ TEST_F(CreateTest, AnExistingInstallerIsReplacedOnlyWhenAsked)
 	ChooseCreate(window);
 	std::vector<vn_test::AlertRecord> alerts = vn_test::Alerts();
 	ASSERT_EQ(alerts.size(), 1u);
-	EXPECT_EQ(alerts[0].text, "The file 'Tool Installer' already exists. Do you wish to replace it?");
+	EXPECT_EQ(
+	    alerts[0].text, "The file 'Tool Installer' already exists. Do you wish to replace it?");
 	EXPECT_EQ(alerts[0].title, "");
 	EXPECT_EQ(alerts[0].buttons, (std::vector<std::string> { "Cancel", "Replace" }));
 	AlertTexts();
 	EXPECT_EQ(ReadFile(old), "the old installer");
 	EXPECT_FALSE(CreateInstallThread::BuildRunning());
 
+	// A Trash that cannot take it: nothing is replaced.
+	std::string trash = HomeDir() + "/.local/share/Trash";
+	fs::create_directories(HomeDir() + "/.local/share");
+	WriteFile(trash.substr(TestDir().size() + 1), "not a folder");
+	vn_test::AnswerNextAlert(1);
+	vn_test::AnswerNextAlert(0);
+	ChooseCreate(window);
+	std::vector<std::string> texts = AlertTexts();
+	ASSERT_EQ(texts.size(), 2u);
+	EXPECT_EQ(texts[1],
+	    "The file 'Tool Installer' could not be moved to the Trash, so no installer was created.");
+	EXPECT_EQ(ReadFile(old), "the old installer");
+	EXPECT_FALSE(CreateInstallThread::BuildRunning());
+	fs::remove(trash);
+
 	vn_test::AnswerNextAlert(1);
 	ChooseCreate(window);
 	ASSERT_TRUE(WaitForBuild(window));
 	AlertTexts();
-	EXPECT_EQ(ReadFile(HomeDir() + "/.local/share/Trash/files/Tool Installer"), "the old installer");
+	EXPECT_EQ(
+	    ReadFile(HomeDir() + "/.local/share/Trash/files/Tool Installer"), "the old installer");
 	std::string ran;
-	EXPECT_EQ(RunProgram({ old }, &ran), 0) << ran;
+	EXPECT_EQ(RunProgram({ old, "--contents" }, &ran), 0) << ran;
 	EXPECT_NE(ran.find("1 file archive."), std::string::npos) << ran;
 }
 
@@ -452,8 +496,9 @@ TEST_F(CreateTest, AFailedBuildSaysSoAndLeavesNothing)
 	EXPECT_EQ(AlertTexts(),
 	    std::vector<std::string> { "The installer 'Tool Installer' could not be created. The step "
 	                               "\"a.txt\" failed for '"
-	        + file + "': The file could not be compressed with 'zip'. The incomplete file was "
-	                 "removed." });
+	        + file
+	        + "': The file could not be compressed with 'zip'. The incomplete file was "
+	          "removed." });
 	EXPECT_FALSE(fs::exists(Path("project/Tool Installer")));
 	EXPECT_TRUE(window->InstallerCommand()->StatusWindow()->IsHidden());
 	EXPECT_TRUE(Opened().empty());
@@ -472,8 +517,10 @@ TEST_F(CreateTest, ABuildRunsAloneAndClosingAsksToStopIt)
 	InstallDevWin* second = SavedProject({ "dev/f0" }, "Other Project", "Other");
 	// f5 is compressed only once the file "go" exists.
 	std::string go = Path("go");
-	std::string fake = WriteFile("fake/zip", "#!/bin/sh\nif [ \"$4\" = ./f5 ]; then\n"
-	        "  while [ ! -e '" + go + "' ]; do sleep 0.05; done\nfi\nexec /usr/bin/zip \"$@\"\n");
+	std::string fake = WriteFile("fake/zip",
+	    "#!/bin/sh\nif [ \"$4\" = ./f5 ]; then\n"
+	    "  while [ ! -e '"
+	        + go + "' ]; do sleep 0.05; done\nfi\nexec /usr/bin/zip \"$@\"\n");
 	chmod(fake.c_str(), 0755);
 	setenv("PATH", ("/nonexistent-first:" + Path("fake") + ":/usr/bin:/bin").c_str(), 1);
 
@@ -493,14 +540,14 @@ TEST_F(CreateTest, ABuildRunsAloneAndClosingAsksToStopIt)
 	vn_test::AnswerNextAlert(0);
 	ASSERT_TRUE(vn_test::DropFiles(second, "items", BPoint(20, 20), { BinDir() + "/Ostrel" }));
 	vn_test::WaitForIdle();
-	EXPECT_EQ(AlertTexts(), (std::vector<std::string> { CreateInstallerCommand::kBuildRunning,
-	                            CreateInstallerCommand::kBuildRunning,
-	                            CreateInstallerCommand::kPayloadBusy }));
+	EXPECT_EQ(AlertTexts(),
+	    (std::vector<std::string> { CreateInstallerCommand::kBuildRunning,
+	        CreateInstallerCommand::kBuildRunning, CreateInstallerCommand::kPayloadBusy }));
 	EXPECT_FALSE(fs::exists(Path("project/Other Installer")));
 
 	// "Continue" keeps the window and its build.
 	vn_test::AnswerNextAlert(0);
-	ASSERT_TRUE(vn_test::CloseWindow(first));
+	ASSERT_TRUE(vn_test::ChooseMenuItem(first, { "File", "Close" }));
 	vn_test::WaitForIdle();
 	EXPECT_EQ(AlertTexts(), std::vector<std::string> { CreateInstallerCommand::kStopPrompt });
 	EXPECT_TRUE(first->InstallerCommand()->Building());
@@ -512,7 +559,7 @@ TEST_F(CreateTest, ABuildRunsAloneAndClosingAsksToStopIt)
 		WriteFile("go", "");
 	});
 	vn_test::AnswerNextAlert(1);
-	ASSERT_TRUE(vn_test::CloseWindow(first));
+	ASSERT_TRUE(vn_test::ChooseMenuItem(first, { "File", "Close" }));
 	ASSERT_TRUE(vn_test::WaitUntil([] { return !CreateInstallThread::BuildRunning(); }));
 	vn_test::WaitForIdle();
 	EXPECT_EQ(AlertTexts(), std::vector<std::string> { CreateInstallerCommand::kStopPrompt });
@@ -563,4 +610,46 @@ TEST_F(CreateTest, FilesOf2GiBAndMoreAreRefused)
 	          "below 2 GiB only." });
 	EXPECT_FALSE(fs::exists(Path("project/Tool Installer")));
 	EXPECT_FALSE(CreateInstallThread::BuildRunning());
+}
+
+TEST_F(CreateTest, QuittingDuringABuildAsksToStopIt)
+{
+	std::vector<std::string> files;
+	for (int i = 0; i < 8; i++)
+		files.push_back("dev/f" + std::to_string(i));
+	for (const std::string& file : files)
+		WriteFile(file, "data");
+	InstallDevWin* window = SavedProject(files);
+	// f3 is compressed only once the file "go" exists.
+	std::string go = Path("go");
+	std::string fake = WriteFile("fake/zip",
+	    "#!/bin/sh\nif [ \"$4\" = ./f3 ]; then\n"
+	    "  while [ ! -e '"
+	        + go + "' ]; do sleep 0.05; done\nfi\nexec /usr/bin/zip \"$@\"\n");
+	chmod(fake.c_str(), 0755);
+	setenv("PATH", ("/nonexistent-first:" + Path("fake") + ":/usr/bin:/bin").c_str(), 1);
+	ChooseCreate(window);
+	ASSERT_TRUE(window->InstallerCommand()->Building());
+
+	// "Continue": the program keeps running, and so does the build.
+	vn_test::AnswerNextAlert(0);
+	fApp->PostMessage(B_QUIT_REQUESTED);
+	vn_test::WaitForIdle();
+	EXPECT_EQ(AlertTexts(), std::vector<std::string> { CreateInstallerCommand::kStopPrompt });
+	EXPECT_EQ(fApp->quits, 0);
+	EXPECT_TRUE(window->InstallerCommand()->Building());
+
+	// "Stop": the build ends, the partial installer goes, the program quits.
+	std::thread release([] {
+		snooze(500000);
+		WriteFile("go", "");
+	});
+	vn_test::AnswerNextAlert(1);
+	fApp->PostMessage(B_QUIT_REQUESTED);
+	ASSERT_TRUE(vn_test::WaitUntil([this] { return fApp->quits > 0; }));
+	release.join();
+	EXPECT_EQ(AlertTexts(), std::vector<std::string> { CreateInstallerCommand::kStopPrompt });
+	EXPECT_FALSE(CreateInstallThread::BuildRunning());
+	EXPECT_FALSE(fs::exists(Path("project/Tool Installer")));
+	EXPECT_TRUE(Opened().empty());
 }
