@@ -332,8 +332,8 @@ CreateInstallThread::_Fail(const char* step, const char* file, const char* reaso
 		fFailedFile = file != NULL ? file : "";
 		fFailureReason = reason;
 	}
-	fprintf(stderr, "create installer: %s failed (%s): %s\n", step, file != NULL ? file : "",
-	    reason);
+	fprintf(
+	    stderr, "create installer: %s failed (%s): %s\n", step, file != NULL ? file : "", reason);
 	return B_ERROR;
 }
 
@@ -419,8 +419,7 @@ CreateInstallThread::_Build()
 		LibSound audio(soundPath.c_str(), kSoundName);
 		BMessage archive;
 		if (!audio.IsProceeding() || audio.Archive(archive) != B_OK)
-			return _Fail(
-			    kSoundStep, soundPath.c_str(), "The welcome sound could not be loaded.");
+			return _Fail(kSoundStep, soundPath.c_str(), "The welcome sound could not be loaded.");
 		fConfiguration.RemoveName(kAudioDataField);
 		fConfiguration.AddMessage(kAudioDataField, &archive);
 	}
@@ -443,8 +442,8 @@ CreateInstallThread::_Build()
 	if (!builder.HasResource(LibAppResource::kArchiveType, kUninstallerID))
 		return _Fail(kUninstallerStep, builderName, "The program carries no uninstaller.");
 	if (!builder.CopyResource(kUninstallerID, LibAppResource::kArchiveType, installer)) {
-		return _Fail(kUninstallerStep, output,
-		    "The uninstaller could not be written into the installer.");
+		return _Fail(
+		    kUninstallerStep, output, "The uninstaller could not be written into the installer.");
 	}
 
 	UpdateUser(kUninstallerStep);
@@ -456,8 +455,8 @@ CreateInstallThread::_Build()
 	        LibAppResource::kLongType, kUninstallerSizeID, &sizeName, &sizeLength)
 	    && sizeLength >= kUninstallerSizeLength) {
 		uint8 bytes[kUninstallerSizeLength];
-		if (builder.ReadResource(LibAppResource::kLongType, kUninstallerSizeID, bytes, 0,
-		        sizeof(bytes))
+		if (builder.ReadResource(
+		        LibAppResource::kLongType, kUninstallerSizeID, bytes, 0, sizeof(bytes))
 		    == B_OK) {
 			uint32 size = uint32(bytes[0]) | uint32(bytes[1]) << 8 | uint32(bytes[2]) << 16
 			    | uint32(bytes[3]) << 24;
@@ -494,8 +493,8 @@ CreateInstallThread::_StoreFiles(LibAppResource& installer, ArchivePool& pool)
 		if (state == ArchivePool::kSkipped)
 			return B_CANCELED;
 		if (state == ArchivePool::kFailed)
-			return _Fail(row.leaf.c_str(), row.path.c_str(),
-			    "The file could not be compressed with 'zip'.");
+			return _Fail(
+			    row.leaf.c_str(), row.path.c_str(), "The file could not be compressed with 'zip'.");
 		bool stored = installer.AddArchive(
 		    row.archive.c_str(), kFirstFileID + int32(i), row.leaf.c_str(), kArchivePieceSize);
 		unlink(row.archive.c_str());

@@ -6,6 +6,7 @@
 #include <Font.h>
 
 #include <InterfaceDefs.h>
+#include <Message.h>
 #include <StatusBar.h>
 #include <View.h>
 
@@ -63,8 +64,8 @@ CreateStatusWin::Update(const char* item)
 	std::string text = item != NULL ? item : "";
 	BFont font;
 	fBar->GetFont(&font);
-	float room = fBar->Bounds().Width() - font.StringWidth(kLabel) - font.StringWidth(trailing)
-	    - kTextGap;
+	float room
+	    = fBar->Bounds().Width() - font.StringWidth(kLabel) - font.StringWidth(trailing) - kTextGap;
 	if (font.StringWidth(text.c_str()) > room)
 		font.TruncateString(&text, B_TRUNCATE_MIDDLE, room);
 	fBar->Update(1, text.c_str(), trailing);

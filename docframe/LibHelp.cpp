@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <FindDirectory.h>
+#include <Launch.h>
 #include <Path.h>
 
 #include "LibAlert.h"
@@ -86,6 +87,14 @@ LibHelp::Show(const char* name)
 {
 	LibString path;
 	if (Find(name, path)) {
+		// The browser is reached through the desktop's xdg-open (or the
+		// launcher that replaces it); without either nothing would show.
+		std::string opener;
+		const char* launcher = getenv("VARNOOK_DESKTOP_LAUNCHER");
+		if ((launcher == nullptr || launcher[0] == '\0') && !vn_find_program("xdg-open", opener)) {
+			LibError(kNoBrowser, (const char*)path);
+			return;
+		}
 		WebLinkTo(LibFileUrl(path));
 		return;
 	}

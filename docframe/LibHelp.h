@@ -22,4 +22,6 @@ public:
 	static bool Find(const char* name, LibString& path);
 
 	static constexpr const char* kMissing = "Unable to find help file for %s in '%s'";
+	static constexpr const char* kNoBrowser = "The help file '%s' cannot be shown: no web "
+	                                          "browser was found (install the package xdg-utils).";
 };

@@ -24,8 +24,8 @@ Draw(uint8* pixels, Sign sign, Look look)
 	uint8 white = screen.IndexForColor(255, 255, 255);
 	uint8 shadow = screen.IndexForColor(152, 152, 152);
 	uint8 dark = screen.IndexForColor(96, 96, 96);
-	uint8 ink = look == kDisabled ? screen.IndexForColor(128, 128, 128)
-	                              : screen.IndexForColor(0, 0, 0);
+	uint8 ink
+	    = look == kDisabled ? screen.IndexForColor(128, 128, 128) : screen.IndexForColor(0, 0, 0);
 	for (int32 y = 0; y < n; y++) {
 		for (int32 x = 0; x < n; x++) {
 			uint8 c = look == kDown ? pressed : panel;

@@ -1,6 +1,8 @@
 #include "CreateInstallerCommand.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 
 #include <cstring>
 #include <string>
@@ -15,6 +17,7 @@
 #include "GroupContextList.h"
 #include "InstallAboutPane.h"
 #include "InstallDevWin.h"
+#include "InstallListItem.h"
 #include "InstallListView.h"
 #include "LibAlert.h"
 #include "LibAppResource.h"
@@ -31,8 +34,44 @@ const char* kStopContinue = "Continue";
 const char* kStopStop = "Stop";
 // Steps besides the files: the runtime and the uninstaller, and the sound.
 const int kFixedSteps = 2;
+const uint64 kLargestRecordedSize = uint64(1) << 31;
 
 std::string sBuilderPath;
+
+// The size the installer records for an entry (its data and attributes, a
+// folder's whole content), without the 32-bit limit of that record.
+uint64
+entry_size64(const std::string& path)
+{
+	struct stat st;
+	if (lstat(path.c_str(), &st) != 0)
+		return 0;
+	uint64 size = uint64(st.st_size);
+	ssize_t listLength = llistxattr(path.c_str(), NULL, 0);
+	if (listLength > 0) {
+		std::string names(size_t(listLength), '\0');
+		listLength = llistxattr(path.c_str(), names.data(), names.size());
+		for (size_t at = 0; listLength > 0 && at < size_t(listLength);) {
+			const char* name = names.c_str() + at;
+			ssize_t length = lgetxattr(path.c_str(), name, NULL, 0);
+			if (length > 0)
+				size += uint64(length);
+			at += strlen(name) + 1;
+		}
+	}
+	if (!S_ISDIR(st.st_mode))
+		return size;
+	DIR* folder = opendir(path.c_str());
+	if (folder == NULL)
+		return size;
+	while (struct dirent* entry = readdir(folder)) {
+		if (strcmp(entry->d_name, ".") == 0 || strcmp(entry->d_name, "..") == 0)
+			continue;
+		size += entry_size64(path + "/" + entry->d_name);
+	}
+	closedir(folder);
+	return size;
+}
 
 bool
 entry_exists(const char* path)
@@ -151,11 +190,8 @@ CreateInstallerCommand::_Check(BPath& output)
 		LibError(kBadName, name.c_str());
 		return false;
 	}
+	// The name field holds far fewer characters than a file name may have.
 	std::string leaf = name + kInstallerSuffix;
-	if (leaf.size() >= B_FILE_NAME_LENGTH) {
-		LibError(kNameTooLong, name.c_str());
-		return false;
-	}
 
 	if (fWindow->IsDirty()) {
 		LibError("%s", kUnsaved);
@@ -174,6 +210,15 @@ CreateInstallerCommand::_Check(BPath& output)
 
 	if (!fWindow->VerifyFiles())
 		return false;
+	// The configuration records sizes as signed 32-bit numbers; a larger one
+	// would arrive wrapped.
+	for (int32 i = 0; i < list->CountFileItems(); i++) {
+		InstallListItem* row = list->FileItemAt(i);
+		if (row != NULL && entry_size64(row->PathText()) >= kLargestRecordedSize) {
+			LibError(kTooLarge, row->PathText());
+			return false;
+		}
+	}
 
 	BPath document;
 	BEntry parent;

@@ -47,8 +47,6 @@ public:
 	    = "The installer cannot be named after the application name '%s'. The installer is "
 	      "created in the project's folder, so the name must not contain '/' and must not be "
 	      "'.' or '..'.";
-	static constexpr const char* kNameTooLong
-	    = "The application name '%s' is too long to name the installer file after it.";
 	static constexpr const char* kWouldReplaceProject
 	    = "The installer '%s' would replace the project document itself. Please change the "
 	      "application name or save the project under another name.";
@@ -62,6 +60,9 @@ public:
 	static constexpr const char* kPayloadBusy
 	    = "The installer runtime and the uninstaller cannot be replaced while an installer is "
 	      "being created. Please try again when it is finished.";
+	static constexpr const char* kTooLarge
+	    = "The installer cannot be created: '%s' is 2 GiB or larger, and the installer records "
+	      "the size of each file or folder below 2 GiB only.";
 	static constexpr const char* kInstallerSuffix = " Installer";
 
 	explicit CreateInstallerCommand(InstallDevWin* window);

@@ -44,18 +44,19 @@ CustomDestinationWin::CustomDestinationWin(const BMessenger& target) :
 	fName->SetMaxChars(25, 'W');
 	RefuseSeparators(fName);
 
-	fParent = new LibMenuButton(
-	    BPoint(10, 25), "std_dir", "Parent Folder", 100, 180, B_FOLLOW_LEFT | B_FOLLOW_TOP, 0, true);
+	fParent = new LibMenuButton(BPoint(10, 25), "std_dir", "Parent Folder", 100, 180,
+	    B_FOLLOW_LEFT | B_FOLLOW_TOP, 0, true);
 	fParent->AddStdFolders(true, 0);
 	view->AddChild(fParent);
 
-	fSubFolder
-	    = new LibEditEntry(BPoint(110, 55), 200, "sub_dir", B_FOLLOW_LEFT | B_FOLLOW_TOP, 2);
-	view->AddChild(new LibEditFrame(fSubFolder, "sub_dir_frame", "Sub Folder", 100, B_FANCY_BORDER));
+	fSubFolder = new LibEditEntry(BPoint(110, 55), 200, "sub_dir", B_FOLLOW_LEFT | B_FOLLOW_TOP, 2);
+	view->AddChild(
+	    new LibEditFrame(fSubFolder, "sub_dir_frame", "Sub Folder", 100, B_FANCY_BORDER));
 	fSubFolder->SetMaxChars(60, 'W');
 	RefuseSeparators(fSubFolder);
 
-	fReplace = new BCheckBox(LibRect(10, 77, 200, 15), "replace", "Replace Folder if Exists", nullptr);
+	fReplace
+	    = new BCheckBox(LibRect(10, 77, 200, 15), "replace", "Replace Folder if Exists", nullptr);
 	fReplace->SetValue(B_CONTROL_ON);
 	view->AddChild(fReplace);
 

@@ -75,8 +75,7 @@ DestinationListWin::DestinationListWin(BLooper* target, CustomFolders* folders) 
 	fAddButton = new BButton(LibRect(x, 20, 60, 15), "new_btn", "Add...", new BMessage(kAdd));
 	fModifyButton
 	    = new BButton(LibRect(x, 50, 60, 15), "mod_btn", "Modify...", new BMessage(kModify));
-	fRemoveButton
-	    = new BButton(LibRect(x, 80, 60, 15), "del_btn", "Remove", new BMessage(kRemove));
+	fRemoveButton = new BButton(LibRect(x, 80, 60, 15), "del_btn", "Remove", new BMessage(kRemove));
 	fShowButton = new BButton(LibRect(x, 110, 60, 15), "show_btn", "Show", new BMessage(kShow));
 	view->AddChild(fAddButton);
 	view->AddChild(fModifyButton);
@@ -184,7 +183,8 @@ DestinationListWin::AddCustomItem(CustomFolder* folder)
 		path.Append(folder->SubFolder());
 		item->SetPath(path.Path());
 	}
-	item->SetCustom(folder->CommonDef() ? DestinationItem::kCommonCustom : DestinationItem::kCustom);
+	item->SetCustom(
+	    folder->CommonDef() ? DestinationItem::kCommonCustom : DestinationItem::kCustom);
 	fList->AddItem(item);
 }
 
@@ -255,8 +255,8 @@ DestinationListWin::ModifyCustom()
 		return;
 	DestinationItem* item
 	    = dynamic_cast<DestinationItem*>(fList->ItemAt(fList->CurrentSelection()));
-	CustomFolder* folder = item != nullptr && fFolders != nullptr ? fFolders->Find(item->Name())
-	                                                              : nullptr;
+	CustomFolder* folder
+	    = item != nullptr && fFolders != nullptr ? fFolders->Find(item->Name()) : nullptr;
 	if (folder != nullptr) {
 		// A dialog opened for another row goes; this one shows the folder.
 		_CloseDialog();

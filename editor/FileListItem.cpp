@@ -2,6 +2,8 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
+#include <sys/stat.h>
 
 #include <Entry.h>
 #include <Font.h>
@@ -32,7 +34,10 @@ FileListItem::FileListItem(const bool& latchIndent, const bool& showFullPath) :
     fLatchIndent(latchIndent),
     fIcon(NewBlankIcon()),
     fType(kPlainFile),
-    fTruncateMode(0)
+    fTruncateMode(0),
+    fTruncatePending(false),
+    fTruncateWidth(0),
+    fTruncateFont(nullptr)
 {
 }
 
@@ -49,7 +54,10 @@ FileListItem::FileListItem(const FileListItem& other, const bool& latchIndent) :
     fIcon(NewBlankIcon()),
     fPath(other.fPath),
     fType(other.fType),
-    fTruncateMode(0)
+    fTruncateMode(0),
+    fTruncatePending(false),
+    fTruncateWidth(0),
+    fTruncateFont(nullptr)
 {
 	if (other.fIcon != nullptr && other.fIcon->IsValid())
 		fIcon->ImportBits(other.fIcon);
@@ -59,6 +67,7 @@ FileListItem::FileListItem(const FileListItem& other, const bool& latchIndent) :
 FileListItem::~FileListItem()
 {
 	delete fIcon;
+	delete fTruncateFont;
 }
 
 void
@@ -74,7 +83,7 @@ FileListItem::DrawItem(BView* owner, BRect frame, bool complete)
 	owner->SetDrawingMode(B_OP_OVER);
 	if (fIcon != nullptr && fIcon->IsValid())
 		owner->DrawBitmap(fIcon, BPoint(x - 1, frame.top + 1));
-	owner->DrawString(fDisplayText, BPoint(x + 21, frame.bottom - 4));
+	owner->DrawString(DisplayText(), BPoint(x + 21, frame.bottom - 4));
 	owner->SetDrawingMode(B_OP_COPY);
 }
 
@@ -87,9 +96,30 @@ FileListItem::Update(BView* owner, const BFont* font)
 	float width = owner->Frame().Width() - (fLatchIndent ? 16 : 3) - 21;
 	if (width < 1)
 		width = 1;
+	if (fTruncateFont == nullptr)
+		fTruncateFont = new BFont(*font);
+	else
+		*fTruncateFont = *font;
+	fTruncateWidth = width;
+	fTruncatePending = true;
+}
+
+void
+FileListItem::_ApplyTruncation() const
+{
+	if (!fTruncatePending || fTruncateFont == nullptr)
+		return;
+	fTruncatePending = false;
 	std::string text(fDisplayText);
-	font->TruncateString(&text, fTruncateMode, width);
+	fTruncateFont->TruncateString(&text, fTruncateMode, fTruncateWidth);
 	fDisplayText = text.c_str();
+}
+
+const LibString&
+FileListItem::DisplayText() const
+{
+	_ApplyTruncation();
+	return fDisplayText;
 }
 
 void
@@ -98,26 +128,28 @@ FileListItem::Write(BMessage& entry)
 	const char* path = PathText();
 	entry.AddString("file_name", path);
 	entry.AddInt8("file_type", int8(fType));
+	// The int32 size stops at its largest value; the exact size goes beside it.
 	entry.AddInt32("file_size", LibEntrySize(path, true));
+	entry.AddInt64("file_size64", LibEntrySize64(path, true));
 	time_t created = 0, modified = 0, accessed = 0;
 	BEntry file(path);
-	if (file.InitCheck() == B_OK) {
+	struct stat st;
+	if (file.InitCheck() == B_OK && file.GetStat(&st) == B_OK) {
+		modified = st.st_mtime;
+		accessed = st.st_atime;
 		file.GetCreationTime(&created);
-		file.GetModificationTime(&modified);
-		file.GetAccessTime(&accessed);
 	}
-	// The platform's times were 32-bit; documents hold them sign-extended.
-	entry.AddInt64("file_creation", int64(int32(created)));
-	entry.AddInt64("file_modified", int64(int32(modified)));
-	entry.AddInt64("file_accessed", int64(int32(accessed)));
+	entry.AddInt64("file_creation", int64(created));
+	entry.AddInt64("file_modified", int64(modified));
+	entry.AddInt64("file_accessed", int64(accessed));
 	BMessage icon;
 	if (fIcon != nullptr)
 		fIcon->Archive(&icon, true);
-	entry.AddMessage("file_icon", &icon);
+	entry.vn_AddMessage("file_icon", std::move(icon));
 }
 
 void
-FileListItem::Read(BMessage& entry)
+FileListItem::Read(const BMessage& entry)
 {
 	const char* path = nullptr;
 	if (entry.FindString("file_name", &path) == B_OK && path != nullptr && path[0] != '\0')
@@ -127,9 +159,8 @@ FileListItem::Read(BMessage& entry)
 		// A type this program does not know is read as a plain file.
 		fType = (type >= kPlainFile && type <= kFolder) ? FileType(type) : kPlainFile;
 	}
-	BMessage archive;
-	if (entry.FindMessage("file_icon", &archive) == B_OK) {
-		LibBitmap* icon = IconFromArchive(archive);
+	if (const BMessage* archive = entry.vn_MessageAt("file_icon")) {
+		LibBitmap* icon = IconFromArchive(*archive);
 		if (icon != nullptr) {
 			delete fIcon;
 			fIcon = icon;
@@ -139,14 +170,15 @@ FileListItem::Read(BMessage& entry)
 }
 
 LibBitmap*
-FileListItem::IconFromArchive(BMessage& archive)
+FileListItem::IconFromArchive(const BMessage& archive)
 {
 	BRect frame;
 	int32 space = 0;
 	if (archive.FindRect("_frame", &frame) != B_OK || frame != kIconBounds
 	    || archive.FindInt32("_cspace", &space) != B_OK)
 		return nullptr;
-	LibBitmap* icon = new LibBitmap(&archive);
+	// The bitmap only reads its archive.
+	LibBitmap* icon = new LibBitmap(const_cast<BMessage*>(&archive));
 	if (icon->InitCheck() != B_OK || !vn_icon_fits(icon, B_MINI_ICON)) {
 		delete icon;
 		return nullptr;
@@ -191,6 +223,8 @@ void
 FileListItem::SetDisplayText()
 {
 	fDisplayText = fShowFullPath ? PathText() : Leaf();
+	// The long text is back; it is shortened again at the next Update().
+	fTruncatePending = false;
 }
 
 void

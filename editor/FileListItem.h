@@ -41,7 +41,7 @@ public:
 	/// Adds "file_name" ... "file_icon" of the install file entry.
 	virtual void Write(BMessage& entry);
 	/// Reads "file_name", "file_type" and "file_icon" when present and valid.
-	virtual void Read(BMessage& entry);
+	virtual void Read(const BMessage& entry);
 
 	/// Loads the file's mini icon, sets the path (not normalised) and the display text.
 	void SetPath(const char* path);
@@ -83,26 +83,30 @@ public:
 	{
 		return fTruncateMode;
 	}
-	const LibString&
-	DisplayText() const
-	{
-		return fDisplayText;
-	}
+	/// The text drawn (shortened to the list's width once it is asked for).
+	const LibString& DisplayText() const;
 	BBitmap* Icon() const;
 
 	/// A bitmap from an archived icon when it is a valid 16 x 16 bitmap; NULL
 	/// otherwise (a damaged or oversized archive is refused before any
 	/// memory is reserved for it).
-	static LibBitmap* IconFromArchive(BMessage& archive);
+	static LibBitmap* IconFromArchive(const BMessage& archive);
 
 private:
-	void _Init();
+	/// Shortens the display text as the last Update() asked.
+	void _ApplyTruncation() const;
 
 	bool fShowFullPath;
 	bool fLatchIndent;
 	LibBitmap* fIcon;
 	BPath fPath;
 	FileType fType;
-	LibString fDisplayText;
+	mutable LibString fDisplayText;
 	uint32 fTruncateMode;
+	// Shortening measures the text, which costs; it is done when the text
+	// is first needed (drawn or asked for), so a long list only pays for
+	// the rows it shows.
+	mutable bool fTruncatePending;
+	float fTruncateWidth;
+	BFont* fTruncateFont;
 };

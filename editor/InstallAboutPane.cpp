@@ -85,7 +85,8 @@ InstallAboutPane::InstallAboutPane(BRect frame)
 	:
 	BBox(frame, "About", B_FOLLOW_LEFT | B_FOLLOW_TOP, B_WILL_DRAW | B_FRAME_EVENTS,
 		B_FANCY_BORDER),
-	fRememberedSound(kNoSound)
+	fRememberedSound(kNoSound),
+	fScanned(false)
 {
 	SetLabel("About");
 	fAppName = _AddEntry(20, 150, "appname", "appname_frame", "Application", kAppNameLimit,
@@ -179,7 +180,7 @@ InstallAboutPane::SetConfiguration(BMessage& config)
 	fRememberedSound = ConfigValues::String(config, "audio_file", kNoSound, B_FILE_NAME_LENGTH);
 	if (fSound->InMenu(fRememberedSound))
 		fSound->SetText((const char*)fRememberedSound);
-	else if (fSound->CountItems() > 2)
+	else if (fScanned)
 		fSound->SetText(kNoSound);
 	UpdateImageView();
 }
@@ -198,6 +199,13 @@ InstallAboutPane::ScanSoundFolder()
 		fSound->SetText((const char*)fRememberedSound);
 	else
 		fSound->SetText(kNoSound);
+	fScanned = true;
+}
+
+void
+InstallAboutPane::SoundChosen()
+{
+	fRememberedSound = Sound();
 }
 
 void
@@ -264,6 +272,8 @@ InstallAboutPane::SetSupportEmail(const char* email)
 LibString
 InstallAboutPane::Sound() const
 {
+	if (!fScanned)
+		return fRememberedSound;
 	LibString label = fSound->Text();
 	if (label.Length() == 0)
 		label = kNoSound;

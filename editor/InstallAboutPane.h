@@ -36,8 +36,11 @@ public:
 	const char* SupportEmail() const;
 	void SetCompany(const char* company);
 	void SetSupportEmail(const char* email);
-	/// The label of the marked sound ("None" when none).
+	/// The chosen sound ("None" when none); until the sound list is filled,
+	/// the one the project named.
 	LibString Sound() const;
+	/// The user marked a sound in the menu.
+	void SoundChosen();
 
 	LibEditEntry* AppNameEntry() const { return fAppName; }
 	InstallImage* Image() const { return fImage; }
@@ -55,4 +58,5 @@ private:
 	LibMenuButton* fSound;
 	LibPictureButton* fPlay;
 	LibString fRememberedSound;
+	bool fScanned;
 };

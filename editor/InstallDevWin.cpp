@@ -18,6 +18,7 @@
 #include "ConfigValues.h"
 #include "CreateInstallerCommand.h"
 #include "DependentApp.h"
+#include "DocApp.h"
 #include "DestinationListWin.h"
 #include "InsertApplications.h"
 #include "LibAppInfo.h"
@@ -91,7 +92,8 @@ InstallDevWin::InstallDevWin(const long& index)
 	fCurrentTopic("About"),
 	fAppPanel(nullptr),
 	fSoundsScanned(false),
-	fCreateInstaller(new CreateInstallerCommand(this))
+	fCreateInstaller(new CreateInstallerCommand(this)),
+	fLibrariesListed(false)
 {
 	Lock();
 	SetTitle("Varnook");
@@ -182,7 +184,9 @@ InstallDevWin::_SetNewProjectDefaults()
 	fRequirements->SetRamAmount(machine_memory_megabytes());
 	fRequirements->RequiredDiskSpace();
 	fRequirements->RequiredPhysicalRam();
-	BuildSharedLibraryList();
+	// The machine's libraries are listed when the list is first needed (the
+	// Requirements pane shown, a project read): scanning the library folders
+	// takes longer than showing the window.
 	fScripts->UpdateScriptFooter(kBootScriptTag);
 	fScripts->UpdateScriptFooter(kSetupEnvTag);
 	fScripts->UpdateScriptFooter(kProfileTag);
@@ -235,6 +239,14 @@ InstallDevWin::_SetShowBeOSFolders(bool show)
 	InstallList()->SetShowBeOSFolders(show);
 }
 
+bool
+InstallDevWin::CommitPendingEdit()
+{
+	// A save, close or build never goes without what is being typed there.
+	_TakeGroupEdits();
+	return DocWindow::CommitPendingEdit();
+}
+
 void
 InstallDevWin::_TakeGroupEdits()
 {
@@ -267,7 +279,7 @@ InstallDevWin::GetConfiguration(BMessage& config)
 	BMessage instructions;
 	BMessage customFolders;
 	_WriteInstallList(instructions, customFolders);
-	config.AddMessage("install_instructions", &instructions);
+	config.vn_AddMessage("install_instructions", std::move(instructions));
 
 	if (fOptions->CreateStartUp()) {
 		bool carried = false;
@@ -323,8 +335,8 @@ InstallDevWin::LoadDoc()
 	_ResetToDefaults();
 	_ApplyConfiguration(config);
 	Dirty(false);
-	if (!VerifyFiles())
-		fprintf(stderr, "missing files in %s\n", path.Path());
+	// Missing files are reported by the install list.
+	VerifyFiles();
 	CheckForNewCustomFolders(config);
 	UpdateGroups();
 	return B_OK;
@@ -356,6 +368,8 @@ InstallDevWin::_ApplyConfiguration(BMessage& config)
 	fOptions->SetConfiguration(config);
 	_SetShowBeOSFolders(ConfigValues::Bool(config, "opt_show_beos_folders"));
 
+	// The project's libraries are selected in the list of the machine's.
+	BuildSharedLibraryList();
 	fRequirements->SetConfiguration(config);
 	fScripts->SetConfiguration(config);
 	fCompletion->SetConfiguration(config);
@@ -507,6 +521,8 @@ InstallDevWin::TopicSelected()
 	BView* pane = _Pane(item->Text());
 	if (pane == nullptr)
 		return;
+	if (pane == fRequirements)
+		BuildSharedLibraryList();
 	if (old != nullptr)
 		old->Hide();
 	pane->Show();
@@ -643,6 +659,10 @@ InstallDevWin::RemoveCustomDestination(BMessage* request)
 void
 InstallDevWin::BuildSharedLibraryList()
 {
+	// Once: the list holds every library found on the machine.
+	if (fLibrariesListed)
+		return;
+	fLibrariesListed = true;
 	std::vector<std::string> libraries = SharedLibraries::Find();
 	if (!Lock())
 		return;
@@ -952,8 +972,11 @@ InstallDevWin::MessageReceived(BMessage* message)
 			AddSelectedDependentApp(message);
 			break;
 
-		case kDirtyOnly:
 		case kSoundChosen:
+			fAbout->SoundChosen();
+			Dirty(true);
+			break;
+		case kDirtyOnly:
 		case kInstallDirty:
 		case kOptLog:
 		case kOptDefaultFolder:
@@ -978,6 +1001,17 @@ InstallDevWin::MessageReceived(BMessage* message)
 
 		case 'LThC':
 			ThreadChange(message);
+			break;
+		case DocWindow::kQuitAsked:
+			// Quitting the program while this window builds asks first.
+			if (!fCreateInstaller->QuitRequested()) {
+				BMessage reply(DocApp::kQuitRefused);
+				reply.AddInt32("index", int32(Index()));
+				reply.AddInt32("round", message->GetInt32("round", 0));
+				be_app->PostMessage(&reply);
+				break;
+			}
+			DocWindow::MessageReceived(message);
 			break;
 		case CustomFolders::kAddRequest:
 			AddCustomDestination(message);

@@ -67,6 +67,8 @@ public:
 	bool AdditionalFileItems() override;
 	void SaveFileName(LibString& name) override;
 	void OpenMenuSelected() override;
+	/// Before every command of the menus: takes the groups window's pending edits.
+	bool CommitPendingEdit() override;
 
 	/// Appends every top-level field of the project to config.
 	void GetConfiguration(BMessage& config);
@@ -159,4 +161,6 @@ private:
 	BMessage fDefaults;
 	bool fSoundsScanned;
 	CreateInstallerCommand* fCreateInstaller;
+	/// Whether the machine's shared libraries are in the Requirements pane's list.
+	bool fLibrariesListed;
 };

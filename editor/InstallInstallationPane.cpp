@@ -27,8 +27,8 @@ InstallInstallationPane::InstallInstallationPane(BRect frame) :
 	fList = new InstallListView(BRect(10, 35, bounds.right - 48, bounds.bottom - 10));
 	fList->SetSelectionMessage(new BMessage(kItemSelected));
 	fList->SetChangeCommand(kAttributeChanged);
-	fScroll = new BScrollView("install_scroll_view", fList, B_FOLLOW_LEFT | B_FOLLOW_TOP, 0,
-	    false, true, B_FANCY_BORDER);
+	fScroll = new BScrollView(
+	    "install_scroll_view", fList, B_FOLLOW_LEFT | B_FOLLOW_TOP, 0, false, true, B_FANCY_BORDER);
 	AddChild(fScroll);
 
 	BRect scrollFrame = fScroll->Frame();
@@ -38,10 +38,10 @@ InstallInstallationPane::InstallInstallationPane(BRect frame) :
 	    B_ONE_STATE_BUTTON, B_FOLLOW_LEFT | B_FOLLOW_TOP);
 	fAddButton->AddTip('stip', "Add file or folder");
 	AddChild(fAddButton);
-	fRemoveButton = new LibPictureButton(BPoint(scrollFrame.right + 3, fAddButton->Frame().bottom + 3),
-	    size, size, "remove_button", AddRemoveImages::MinusUp(), AddRemoveImages::MinusDown(),
-	    kRemoveFile, AddRemoveImages::MinusDisabled(), B_ONE_STATE_BUTTON,
-	    B_FOLLOW_LEFT | B_FOLLOW_TOP);
+	fRemoveButton = new LibPictureButton(
+	    BPoint(scrollFrame.right + 3, fAddButton->Frame().bottom + 3), size, size, "remove_button",
+	    AddRemoveImages::MinusUp(), AddRemoveImages::MinusDown(), kRemoveFile,
+	    AddRemoveImages::MinusDisabled(), B_ONE_STATE_BUTTON, B_FOLLOW_LEFT | B_FOLLOW_TOP);
 	fRemoveButton->AddTip('stip', "Remove file or folder");
 	AddChild(fRemoveButton);
 
@@ -71,8 +71,8 @@ void
 InstallInstallationPane::AddFile()
 {
 	if (fPanel == nullptr) {
-		fPanel = new LibFilePanel(B_OPEN_PANEL, Window(), kFilesChosen,
-		    B_FILE_NODE | B_DIRECTORY_NODE, true);
+		fPanel = new LibFilePanel(
+		    B_OPEN_PANEL, Window(), kFilesChosen, B_FILE_NODE | B_DIRECTORY_NODE, true);
 		fPanel->SetPanelDirectory(B_COMMON_DEVELOP_DIRECTORY);
 		fPanel->Filter().AddType("application/x-vnd.Be-directory");
 		fPanel->Filter().AddType("application/x-vnd.Be-volume");

@@ -58,7 +58,7 @@ InstallListItem::Write(BMessage& entry)
 }
 
 void
-InstallListItem::Read(BMessage& entry)
+InstallListItem::Read(const BMessage& entry)
 {
 	FileListItem::Read(entry);
 	const char* groups = nullptr;

@@ -20,7 +20,7 @@ public:
 	/// FileListItem's fields, then "groups" and the stored size as the second "file_size".
 	void Write(BMessage& entry) override;
 	/// FileListItem's fields, the groups of "groups" and the stored size.
-	void Read(BMessage& entry) override;
+	void Read(const BMessage& entry) override;
 
 	void SetSize(const int32& size);
 	int32

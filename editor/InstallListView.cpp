@@ -1,6 +1,7 @@
 #include "InstallListView.h"
 
 #include <algorithm>
+#include <utility>
 #include <cstring>
 #include <vector>
 
@@ -88,7 +89,19 @@ InstallListView::~InstallListView()
 void
 InstallListView::DetachedFromWindow()
 {
-	_CloseEditor(false);
+	// The floating text window would outlive the list's window; the menu
+	// editor is a child view and goes with the list.
+	if (fTextEditor != nullptr) {
+		MetaTextWindow* window = fTextEditor;
+		fTextEditor = nullptr;
+		if (window->Lock()) {
+			window->Hide();
+			window->Quit();
+		}
+		if (fEditedRow != nullptr && FullListHasItem(fEditedRow))
+			fEditedRow->SetBeingEdited(false);
+		fEditedRow = nullptr;
+	}
 	BOutlineListView::DetachedFromWindow();
 }
 
@@ -311,8 +324,8 @@ InstallListView::RemoveFile(const int32& fullIndex)
 	LibString text("Are you certain you wish to remove '");
 	text += row->PathText();
 	text += "' from the installation?";
-	BAlert* alert = new BAlert("", text, "Cancel", "Remove", nullptr, B_WIDTH_AS_USUAL,
-	    B_INFO_ALERT);
+	BAlert* alert
+	    = new BAlert("", text, "Cancel", "Remove", nullptr, B_WIDTH_AS_USUAL, B_INFO_ALERT);
 	if (alert->Go() != 1)
 		return false;
 	// The alert ran a loop of its own; the row may have gone meanwhile.
@@ -337,8 +350,8 @@ InstallListView::RemoveFileItem(const int32& fileIndex)
 	text.Formatted("'%s' does not show up in the current installation folder. Do you wish to "
 	               "remove it?",
 	    row->Leaf());
-	BAlert* alert = new BAlert("title", text, "Don't Remove", "Remove", nullptr,
-	    B_WIDTH_FROM_WIDEST, B_INFO_ALERT);
+	BAlert* alert = new BAlert(
+	    "title", text, "Don't Remove", "Remove", nullptr, B_WIDTH_FROM_WIDEST, B_INFO_ALERT);
 	if (alert->Go() != 1 || FullListIndexOf(row) < 0)
 		return false;
 	if (_CloseEditor(true))
@@ -436,8 +449,8 @@ InstallListView::VerifyDestinationsExist()
 			LibInfo("%s Destination of '%s' does not exist. Reverting to '%s'", leaf,
 			    (const char*)old, revert);
 		else
-			LibInfo("%s Link of '%s' does not exist. Reverting to '%s'", leaf,
-			    (const char*)old, revert);
+			LibInfo("%s Link of '%s' does not exist. Reverting to '%s'", leaf, (const char*)old,
+			    revert);
 		meta->SetValue(revert);
 		reverted++;
 	}
@@ -544,12 +557,12 @@ InstallListView::Write(BMessage& instructions, BMessage& customFolders)
 	for (int32 i = 0; i < total; i++) {
 		BListItem* item = FullListItemAt(i);
 		if (InstallListItem* row = dynamic_cast<InstallListItem*>(item)) {
+			// The records are handed over, not copied: a large project
+			// would otherwise be built twice.
 			if (open) {
-				entry.AddMessage("install_meta", &meta);
-				instructions.AddMessage("install_file", &entry);
+				entry.vn_AddMessage("install_meta", std::move(meta));
+				instructions.vn_AddMessage("install_file", std::move(entry));
 			}
-			entry.MakeEmpty();
-			meta.MakeEmpty();
 			row->Write(entry);
 			open = true;
 			continue;
@@ -563,18 +576,24 @@ InstallListView::Write(BMessage& instructions, BMessage& customFolders)
 			if (folder != nullptr) {
 				BMessage record;
 				folder->Write(record);
-				customFolders.AddMessage("custom_folder", &record);
+				customFolders.vn_AddMessage("custom_folder", std::move(record));
 			}
 		}
 	}
 	if (open) {
-		entry.AddMessage("install_meta", &meta);
-		instructions.AddMessage("install_file", &entry);
+		entry.vn_AddMessage("install_meta", std::move(meta));
+		instructions.vn_AddMessage("install_file", std::move(entry));
 	}
 }
 
 void
 InstallListView::Read(BMessage& instructions)
+{
+	Read(static_cast<const BMessage&>(instructions));
+}
+
+void
+InstallListView::Read(const BMessage& instructions)
 {
 	Clear();
 	type_code type = 0;
@@ -582,9 +601,12 @@ InstallListView::Read(BMessage& instructions)
 	if (instructions.GetInfo("install_file", &type, &count) != B_OK || type != B_MESSAGE_TYPE)
 		return;
 	for (int32 i = 0; i < count; i++) {
-		BMessage entry;
-		if (instructions.FindMessage("install_file", i, &entry) != B_OK)
+		// Looked at in place: a large project would otherwise be copied
+		// record by record.
+		const BMessage* found = instructions.vn_MessageAt("install_file", i);
+		if (found == nullptr)
 			continue;
+		const BMessage& entry = *found;
 		// An entry without a file has nothing to install.
 		const char* name = nullptr;
 		if (entry.FindString("file_name", &name) != B_OK || name == nullptr || name[0] == '\0')
@@ -604,9 +626,10 @@ InstallListView::Read(BMessage& instructions)
 		fPaths.insert(row->PathText());
 		AddFileItem(row);
 
-		BMessage meta;
-		if (entry.FindMessage("install_meta", &meta) != B_OK)
+		const BMessage* metaFound = entry.vn_MessageAt("install_meta");
+		if (metaFound == nullptr)
 			continue;
+		const BMessage& meta = *metaFound;
 		int32 index = FullListIndexOf(row);
 		int32 total = FullListCountItems();
 		for (int32 j = index + 1; j < total && FullListItemAt(j)->OutlineLevel() > 0; j++) {
@@ -763,13 +786,15 @@ InstallListView::_OpenEditor(MetaListItem* row, int32 fullIndex)
 	int32 visible = IndexOf(row);
 	if (visible < 0)
 		return;
+	// Over the value column of the row itself: raised further, the menu
+	// would cover the bottom of the value drawn in the row above.
 	BRect frame = ItemFrame(visible);
-	frame.top -= 3;
 	frame.left = MetaListItem::kValueLeft;
 	const LibString& key = row->Key();
 
 	if (key == kAutoLaunchReason) {
-		BPoint corner = ConvertToScreen(BPoint(MetaListItem::kValueLeft, ItemFrame(visible).bottom));
+		BPoint corner
+		    = ConvertToScreen(BPoint(MetaListItem::kValueLeft, ItemFrame(visible).bottom));
 		fTextEditor = new MetaTextWindow(BRect(corner.x, corner.y, corner.x + 400, corner.y + 300));
 		if (Window() != nullptr)
 			fTextEditor->SetChangeMessage(BMessenger(Window()), fChangeCommand);
@@ -792,8 +817,8 @@ InstallListView::_OpenEditor(MetaListItem* row, int32 fullIndex)
 		// this machine does not know) is shown on top and kept until the
 		// user chooses another entry.
 		if (row->Value().Length() > 0 && !menu->InMenu(row->Value())) {
-			menu->Add(row->Value(), fChangeCommand != 0 ? new BMessage(fChangeCommand) : nullptr,
-			    0);
+			menu->Add(
+			    row->Value(), fChangeCommand != 0 ? new BMessage(fChangeCommand) : nullptr, 0);
 			menu->Menu()->AddItem(new BSeparatorItem(), 1);
 		}
 		menu->SetText(row->Value());

@@ -67,7 +67,7 @@ public:
 	void MouseMoved(BPoint where, uint32 transit, const BMessage* dragMessage) override;
 	/// Commits the open editor and opens one for the selected attribute row.
 	void SelectionChanged() override;
-	/// Closes the text editor with the list.
+	/// Closes the floating text editor with the list's window.
 	void DetachedFromWindow() override;
 
 	/// The `what` posted when an attribute value changes (0: none).
@@ -95,8 +95,8 @@ public:
 	/// Adds the attribute rows of a file row that is in the list, then collapses it.
 	void AddFileItem(InstallListItem* row);
 	/// A new attribute row directly below fileRow (its first subitem).
-	MetaListItem* AddMetaItem(BListItem* fileRow, const char* key, const char* label,
-	    const char* value);
+	MetaListItem* AddMetaItem(
+	    BListItem* fileRow, const char* key, const char* label, const char* value);
 
 	// Finding.
 	bool Exists(const BPath& path) const;
@@ -136,6 +136,7 @@ public:
 	// The configuration.
 	void Write(BMessage& instructions, BMessage& customFolders);
 	void Read(BMessage& instructions);
+	void Read(const BMessage& instructions);
 	/// Appends a copy of every custom folder some row uses, each once; the size of used.
 	int32 GetCustomDestinationsUsed(CustomFolders& used);
 

@@ -16,6 +16,7 @@
 
 #include "ConfigValues.h"
 #include "DiskSpaceFrame.h"
+#include "FileListItem.h"
 #include "LibAlert.h"
 #include "LibEditFrame.h"
 #include "LibEditFrameUnits.h"
@@ -30,13 +31,6 @@ const char* const kLibraryName = "req_shared_library_name";
 const char* const kLibraryAbort = "req_shared_librry_req";
 const char* const kAppName = "req_app_name";
 const char* const kAppAbort = "req_app_req";
-
-const char*
-leaf_of(const char* path)
-{
-	const char* slash = strrchr(path, '/');
-	return slash != nullptr ? slash + 1 : path;
-}
 
 BCheckBox*
 check_box(BView* parent, BRect frame, const char* name, const char* label, uint32 command)
@@ -206,7 +200,7 @@ InstallRequirementsPane::RemoveDependentApp()
 void
 InstallRequirementsPane::AddLibrary(const char* path)
 {
-	fLibraries->AddItem(new BStringItem(path));
+	fLibraries->AddItem(new FileListItem(path, false, true));
 }
 
 void
@@ -276,9 +270,9 @@ InstallRequirementsPane::GetConfiguration(BMessage& config)
 
 	BMessage libraries;
 	for (int32 i = 0; i < fLibraries->CountItems(); i++) {
-		BStringItem* item = dynamic_cast<BStringItem*>(fLibraries->ItemAt(i));
+		FileListItem* item = dynamic_cast<FileListItem*>(fLibraries->ItemAt(i));
 		if (item != nullptr && item->IsSelected())
-			libraries.AddString(kLibraryName, leaf_of(item->Text()));
+			libraries.AddString(kLibraryName, item->Leaf());
 	}
 	// Libraries this machine lacks stay in the project.
 	LibStringList& missing = const_cast<LibStringList&>(fMissingLibraries);
@@ -337,8 +331,8 @@ InstallRequirementsPane::SetConfiguration(BMessage& config)
 			continue;
 		bool found = false;
 		for (int32 row = 0; row < fLibraries->CountItems(); row++) {
-			BStringItem* item = dynamic_cast<BStringItem*>(fLibraries->ItemAt(row));
-			if (item != nullptr && strcmp(leaf_of(item->Text()), name) == 0) {
+			FileListItem* item = dynamic_cast<FileListItem*>(fLibraries->ItemAt(row));
+			if (item != nullptr && strcmp(item->Leaf(), name) == 0) {
 				fLibraries->Select(row, true);
 				found = true;
 				break;

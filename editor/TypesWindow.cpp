@@ -73,9 +73,10 @@ TypesWindow::TypesWindow(BLooper* target, GroupContextList* groups) :
 	    "add_button", AddRemoveImages::PlusUp(), AddRemoveImages::PlusDown(), kAddGroup);
 	fAddButton->AddTip('stip', "Add group");
 	view->AddChild(fAddButton);
-	fRemoveButton = new LibPictureButton(BPoint(tableFrame.right + 3, fAddButton->Frame().bottom + 3),
-	    size, size, "remove_button", AddRemoveImages::MinusUp(), AddRemoveImages::MinusDown(),
-	    kRemoveGroup, AddRemoveImages::MinusDisabled());
+	fRemoveButton
+	    = new LibPictureButton(BPoint(tableFrame.right + 3, fAddButton->Frame().bottom + 3), size,
+	        size, "remove_button", AddRemoveImages::MinusUp(), AddRemoveImages::MinusDown(),
+	        kRemoveGroup, AddRemoveImages::MinusDisabled());
 	fRemoveButton->AddTip('stip', "Remove selected group");
 	view->AddChild(fRemoveButton);
 
@@ -95,9 +96,9 @@ TypesWindow::TypesWindow(BLooper* target, GroupContextList* groups) :
 	BScrollView* filesScroll
 	    = new BScrollView("file_scroll", fFiles, B_FOLLOW_LEFT | B_FOLLOW_TOP, 0, false, true);
 	view->AddChild(filesScroll);
-	fFileCount = new BStringView(LibRect(filesScroll->Frame().left, filesScroll->Frame().bottom + 5,
-	                                 100, 15),
-	    "file_qty", "0/0 selected");
+	fFileCount = new BStringView(
+	    LibRect(filesScroll->Frame().left, filesScroll->Frame().bottom + 5, 100, 15), "file_qty",
+	    "0/0 selected");
 	view->AddChild(fFileCount);
 
 	GroupSelected();
@@ -526,7 +527,6 @@ TypesWindow::SetFiles(InstallListView* list)
 			continue;
 		InstallListItem* copy = new InstallListItem(*source, false);
 		copy->SetShowFullPath(false);
-		copy->SetTruncateMode(0);
 		// Memberships chosen here and not yet saved back stay.
 		auto it = old.find(source->PathText());
 		if (it != old.end())

@@ -1,5 +1,7 @@
 #include "LibPathUtils.h"
 
+#include <climits>
+#include <cstdint>
 #include <cstring>
 #include <dirent.h>
 #include <string>
@@ -51,12 +53,11 @@ copy_bounded(char* destination, const char* source, size_t size)
 	return true;
 }
 
-// The node's own size plus, when asked, the sizes of its attributes. The sum
-// wraps as a 32-bit number does, the way the stored sizes are kept.
-uint32
+// The node's own size plus, when asked, the sizes of its attributes.
+uint64
 node_size(const char* path, const struct stat& st, bool withAttributes)
 {
-	uint32 size = uint32(st.st_size);
+	uint64 size = uint64(st.st_size);
 	// Linux keeps no user attributes on symbolic links, and a link is
 	// measured as itself.
 	if (!withAttributes || S_ISLNK(st.st_mode))
@@ -68,18 +69,18 @@ node_size(const char* path, const struct stat& st, bool withAttributes)
 	while (node.GetNextAttrName(name) == B_OK) {
 		attr_info info;
 		if (node.GetAttrInfo(name, &info) == B_OK)
-			size += uint32(info.size);
+			size += uint64(info.size);
 	}
 	return size;
 }
 
-uint32
+uint64
 entry_size(const std::string& path, bool withAttributes)
 {
 	struct stat st;
 	if (lstat(path.c_str(), &st) != 0)
 		return 0;
-	uint32 size = node_size(path.c_str(), st, withAttributes);
+	uint64 size = node_size(path.c_str(), st, withAttributes);
 	if (!S_ISDIR(st.st_mode))
 		return size;
 	DIR* folder = opendir(path.c_str());
@@ -282,9 +283,18 @@ LibSetFileType(const char* path, const char* type, const char* preferredApp)
 int32
 LibEntrySize(const char* path, bool withAttributes)
 {
+	int64 size = LibEntrySize64(path, withAttributes);
+	// A size a 32-bit field cannot hold stays at the largest it can.
+	return size > int64(INT32_MAX) ? INT32_MAX : int32(size);
+}
+
+int64
+LibEntrySize64(const char* path, bool withAttributes)
+{
 	if (path == NULL || path[0] == '\0')
 		return 0;
-	return int32(entry_size(path, withAttributes));
+	uint64 size = entry_size(path, withAttributes);
+	return size > uint64(INT64_MAX) ? INT64_MAX : int64(size);
 }
 
 bool

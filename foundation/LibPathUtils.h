@@ -49,8 +49,10 @@ bool LibSetFileType(const char* path, const char* type, const char* preferredApp
 /// Size in bytes (signed 32-bit, as stored in documents): the node's size,
 /// with withAttributes its attributes' sizes too, and for a folder everything
 /// in it. Symbolic links are measured themselves, never followed. 0 when
-/// path cannot be opened.
+/// path cannot be opened. A size over 2 GiB gives the largest int32.
 int32 LibEntrySize(const char* path, bool withAttributes);
+/// The same, exact in 64 bits.
+int64 LibEntrySize64(const char* path, bool withAttributes);
 
 /// Asks the desktop to open the entry (a folder in the file manager, a file
 /// in its application); false when path does not exist or nothing can open it.

@@ -110,9 +110,11 @@ LibZip(const char* archive, const BPath& source, int level)
 		zipTarget += ".zip";
 
 	// "--" ends the options and "./" keeps a leaf named "-" from meaning
-	// standard input; zip stores the name without the "./".
+	// standard input; zip stores the name without the "./". "-X" leaves out
+	// the extra fields (owner, access time), so the same files always give
+	// the same archive.
 	std::vector<std::string> arguments
-	    = { "-rq" + std::to_string(level), zipTarget, "--", "./" + leaf };
+	    = { "-rq" + std::to_string(level), "-X", zipTarget, "--", "./" + leaf };
 	if (!run_tool(zip.Path(), arguments, vn_path::FolderOf(sourcePath), nullptr, 0)) {
 		if (renameAfter)
 			unlink(zipTarget.c_str());

@@ -37,30 +37,6 @@ InstallPackage::Open(const std::string& path, std::string& error)
 	return true;
 }
 
-bool
-InstallPackage::ExtractProgram(int32 id, const std::string& path)
-{
-	const char* name = nullptr;
-	size_t length = 0;
-	if (fResources == nullptr || !fResources->GetResourceInfo(kArchiveType, id, &name, &length))
-		return false;
-	int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0700);
-	if (fd < 0)
-		return false;
-	std::vector<char> buffer(1 << 20);
-	bool ok = true;
-	for (size_t done = 0; ok && done < length;) {
-		size_t piece = std::min(buffer.size(), length - done);
-		ok = fResources->ReadResource(kArchiveType, id, buffer.data(), off_t(done), piece) == B_OK
-		    && write(fd, buffer.data(), piece) == ssize_t(piece);
-		done += piece;
-	}
-	ok = close(fd) == 0 && ok;
-	if (!ok)
-		unlink(path.c_str());
-	return ok;
-}
-
 void
 InstallPackage::PrintContents()
 {

@@ -19,7 +19,7 @@ public:
 	static const int32 kUninstallerID = 2001;
 	static const int32 kConfigurationID = 2002;
 	static const int32 kFirstFileID = 2100;
-	/// The installer's pages: a program the runtime carries in its own file.
+	/// The installer's pages (PagesLauncher): not a file to install.
 	static const int32 kPagesID = 3000;
 
 	/// Opens the installer at `path`; false with `error` set when it is not a
@@ -29,9 +29,6 @@ public:
 
 	const std::string& Path() const { return fPath; }
 	const BMessage& Configuration() const { return fConfiguration; }
-
-	/// Writes the raw resource 'RAWT' `id` to a new program file at `path`.
-	bool ExtractProgram(int32 id, const std::string& path);
 
 	/// Prints the configuration and the archives the installer carries.
 	void PrintContents();

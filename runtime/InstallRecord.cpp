@@ -10,6 +10,9 @@
 #include <cerrno>
 #include <cstring>
 
+#include <File.h>
+#include <Resources.h>
+
 #include "InstallUI.h"
 #include "ScriptSections.h"
 
@@ -108,6 +111,20 @@ InstallRecord::AddEntry(const std::string& path, bool deinstallable)
 			return false;
 	}
 	return true;
+}
+
+bool
+InstallRecord::ReadFrom(const std::string& path, InstallRecord& record)
+{
+	BFile file(path.c_str(), B_READ_ONLY);
+	BResources resources;
+	if (file.InitCheck() != B_OK || resources.SetTo(&file) != B_OK)
+		return false;
+	size_t length = 0;
+	const void* data = resources.LoadResource(kResourceType, kResourceID, &length);
+	BMessage message;
+	return data != nullptr && message.Unflatten((const char*)data, ssize_t(length)) == B_OK
+	    && record.Read(message);
 }
 
 void

@@ -41,6 +41,9 @@ public:
 	/// everything below it.
 	bool AddEntry(const std::string& path, bool deinstallable);
 
+	/// Reads the record that the uninstaller file at `path` carries.
+	static bool ReadFrom(const std::string& path, InstallRecord& record);
+
 	void Write(BMessage& message) const;
 	bool Read(const BMessage& message);
 

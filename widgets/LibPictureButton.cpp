@@ -31,6 +31,7 @@ LibPictureButton::LibPictureButton(BPoint where, const signed char& width,
     : BPictureButton(ButtonFrame(where, width, height), name, nullptr, nullptr,
           new BMessage(command), behavior, resizingMode, B_WILL_DRAW | B_NAVIGABLE)
     , fFocus(false)
+    , fAnnounced(false)
     , fTipCommand(0)
 {
 	SetLabel(name);
@@ -67,6 +68,9 @@ LibPictureButton::_Announces() const
 void
 LibPictureButton::_PostTip(bool show)
 {
+	if (be_app == nullptr)
+		return;
+	fAnnounced = show;
 	BMessage tip(fTipCommand);
 	tip.AddBool("show", show);
 	if (show) {
@@ -80,19 +84,19 @@ LibPictureButton::_PostTip(bool show)
 void
 LibPictureButton::MouseMoved(BPoint where, uint32 transit, const BMessage* dragMessage)
 {
-	if (_Announces()) {
-		if (transit == B_ENTERED_VIEW)
-			_PostTip(true);
-		else if (transit == B_EXITED_VIEW)
-			_PostTip(false);
-	}
+	if (transit == B_ENTERED_VIEW && _Announces())
+		_PostTip(true);
+	else if (transit == B_EXITED_VIEW && (fAnnounced || _Announces()))
+		_PostTip(false);
 	BPictureButton::MouseMoved(where, transit, dragMessage);
 }
 
 void
 LibPictureButton::MouseDown(BPoint where)
 {
-	if (_Announces())
+	// A tip announced while the window was active is withdrawn even if the
+	// window has lost the activation since.
+	if (fAnnounced || _Announces())
 		_PostTip(false);
 	BPictureButton::MouseDown(where);
 }
@@ -102,4 +106,12 @@ LibPictureButton::MakeFocus(bool focused)
 {
 	fFocus = focused;
 	BPictureButton::MakeFocus(focused);
+}
+
+void
+LibPictureButton::DetachedFromWindow()
+{
+	if (fAnnounced)
+		_PostTip(false);
+	BPictureButton::DetachedFromWindow();
 }

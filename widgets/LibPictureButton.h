@@ -26,6 +26,8 @@ public:
 	void MouseMoved(BPoint where, uint32 transit, const BMessage* dragMessage) override;
 	void MouseDown(BPoint where) override;
 	void MakeFocus(bool focused = true) override;
+	/// A tip still showing goes away with the button.
+	void DetachedFromWindow() override;
 
 	/// The tip's message code (0: none) and text.
 	void AddTip(const uint32& command, const char* text);
@@ -45,6 +47,8 @@ private:
 	void _PostTip(bool show);
 
 	bool fFocus;
+	// A tip was announced and not withdrawn yet.
+	bool fAnnounced;
 	uint32 fTipCommand;
 	LibString fTipText;
 };

@@ -61,8 +61,9 @@ LibScrollView::_PlaceBars()
 void
 LibScrollView::FrameResized(float width, float height)
 {
+	// The bars follow the scroll view by their resizing modes and keep the
+	// room the add-on areas took at construction.
 	BScrollView::FrameResized(width, height);
-	_PlaceBars();
 	UpdateScrollBars(true);
 }
 

@@ -185,7 +185,7 @@ void
 LibTextView::MouseMoved(BPoint where, uint32 transit, const BMessage* dragMessage)
 {
 	if (dragMessage != nullptr && dragMessage->HasRef("refs")) {
-		if (transit == B_ENTERED_VIEW
+		if (transit == B_ENTERED_VIEW && IsEditable()
 		    && SupportedDropFile(const_cast<BMessage*>(dragMessage)))
 			_DrawOutline(true);
 		else if (transit == B_EXITED_VIEW && fOutlined)
@@ -275,7 +275,8 @@ LibTextView::MessageReceived(BMessage* message)
 	if (message->WasDropped() && message->HasRef("refs")) {
 		if (fOutlined)
 			_DrawOutline(false);
-		if (!SupportedDropFile(message))
+		// A read-only view (or one still taking a file in) keeps its text.
+		if (!IsEditable() || !SupportedDropFile(message))
 			return;
 		entry_ref ref;
 		BEntry entry;

@@ -64,6 +64,7 @@ TableCell::TableCell()
     : fCutPosition(-1)
     , fType(CELL_EMPTY)
     , fPendingWidth(-1)
+    , fShortenedWidth(-1)
 {
 	fValue.fString = NULL;
 }
@@ -90,6 +91,7 @@ TableCell::operator=(const TableCell& other)
 	fShownText = other.fShownText;
 	fCutPosition = other.fCutPosition;
 	fPendingWidth = other.fPendingWidth;
+	fShortenedWidth = other.fShortenedWidth;
 	switch (fType) {
 		case CELL_STRING:
 			fValue.fString = new LibString(*other.fValue.fString);
@@ -261,6 +263,7 @@ int32
 TableCell::SetWidth(const float& width, const BFont& font)
 {
 	fPendingWidth = -1;
+	fShortenedWidth = width;
 	if (fType == CELL_BITMAP || fText.Length() == 0)
 		return -1;
 	fShownText = fText;

@@ -66,6 +66,8 @@ public:
 	void SetPendingWidth(const float& width) { fPendingWidth = width; }
 	bool IsWidthPending() const { return fPendingWidth >= 0; }
 	float PendingWidth() const { return fPendingWidth; }
+	/// The width the shown text was last shortened to (-1: never).
+	float ShortenedWidth() const { return fShortenedWidth; }
 
 	uint32 Type() const { return fType; }
 	const char* Text() const { return static_cast<const char*>(fText); }
@@ -81,6 +83,7 @@ private:
 	LibString fShownText;
 	uint32 fType;
 	float fPendingWidth;
+	float fShortenedWidth;
 	union {
 		LibString* fString;
 		float fFloat;

@@ -3,8 +3,8 @@
 // TableEditEntry: the in-cell editor of a table column, a LibEditEntry that
 // hands the keys ending or moving an edit to the table it is placed in:
 // Enter ends the edit keeping the text, Tab moves to the next editable
-// cell, Escape ends it dropping the text. Owned by its column; a child of
-// the table only while a cell is edited.
+// cell (Shift-Tab to the previous one), Escape ends it dropping the text.
+// Owned by its column; a child of the table only while a cell is edited.
 
 #include "LibEditEntry.h"
 

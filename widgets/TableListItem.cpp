@@ -243,11 +243,14 @@ TableListItem::DrawItem(BView* owner, BRect frame, bool complete)
 		if (!cell.IsValid())
 			continue;
 		if (cell.Intersects(clipFrame)) {
+			// A cell moved right by the outline has that much less room.
 			TableCell* content = CellAt(column->Index());
-			if (content != NULL && content->IsWidthPending()) {
+			float room = column->IsPushedByExpander() ? cell.Width() - 5 : column->Width() - 5;
+			if (content != NULL
+			    && (content->IsWidthPending() || content->ShortenedWidth() != room)) {
 				BFont font;
 				owner->GetFont(&font);
-				content->SetWidth(content->PendingWidth(), font);
+				content->SetWidth(room, font);
 			}
 			// A cell never draws over its neighbour.
 			BRegion cellClip(cell & frame);

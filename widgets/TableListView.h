@@ -228,8 +228,11 @@ private:
 	void _RebuildShown();
 	void _FullFromShown();
 	int32 _EndEdit(bool keep, bool notify);
+	bool _EditPreviousCell(int32 displayIndex, TableListItem* row);
 	/// Follows a press for a row drag; false when the press is dealt with.
 	bool _DragRows(BPoint where, int32 rowIndex);
+	/// Moves a shown row (with its shown descendants) to the place of row to; its new index.
+	int32 _MoveShownRows(int32 from, int32 to);
 	bool _TableRow(BListItem* item) const;
 	int32 _NextColumnIndex() const;
 

@@ -81,6 +81,20 @@ TableListView::EditNextCell(int32& displayIndex, TableListItem* row)
 	return false;
 }
 
+bool
+TableListView::_EditPreviousCell(int32 displayIndex, TableListItem* row)
+{
+	// Shift-Tab walks the other way, wrapping from the first cell to the last.
+	ClearCurrentEdit(true);
+	int32 count = int32(fDisplay.size());
+	for (int32 step = 1; step <= count; step++) {
+		int32 at = ((displayIndex - step) % count + count) % count;
+		if (EditCell(fDisplay[at], row, true))
+			return true;
+	}
+	return false;
+}
+
 int32
 TableListView::ClearCurrentEdit(const bool& notify)
 {
@@ -196,7 +210,10 @@ TableListView::KeyDown(const char* bytes, int32 numBytes)
 						position = int32(i);
 				}
 				TableListItem* edited = fEditRow;
-				EditNextCell(position, edited);
+				if ((mods & B_SHIFT_KEY) != 0)
+					_EditPreviousCell(position, edited);
+				else
+					EditNextCell(position, edited);
 				return;
 			}
 			if (row != NULL) {
@@ -253,6 +270,14 @@ TableListView::MouseMoved(BPoint where, uint32 transit, const BMessage* dragMess
 void
 TableListView::MouseDown(BPoint where)
 {
+	BMessage* current = Window() != NULL ? Window()->CurrentMessage() : NULL;
+	int32 buttons = current != NULL ? current->GetInt32("buttons", B_PRIMARY_MOUSE_BUTTON)
+	                                : B_PRIMARY_MOUSE_BUTTON;
+	if ((buttons & B_PRIMARY_MOUSE_BUTTON) == 0) {
+		// Other buttons (a context menu) leave latches, edits and drags alone.
+		BListView::MouseDown(where);
+		return;
+	}
 	int32 index = IndexOf(where);
 	TableListItem* row = TableItemAt(index);
 	if (row != NULL && row->IsSuperItem() && row->ExpanderCellRect().Contains(where)) {
@@ -266,7 +291,6 @@ TableListView::MouseDown(BPoint where)
 	if (fDraggingFlags != 0 && row != NULL && !_DragRows(where, index))
 		return;
 
-	BMessage* current = Window() != NULL ? Window()->CurrentMessage() : NULL;
 	uint32 mods = current != NULL ? uint32(current->GetInt32("modifiers", 0)) : modifiers();
 	bigtime_t now = system_time();
 	bigtime_t speed = 500000;
@@ -284,6 +308,28 @@ TableListView::MouseDown(BPoint where)
 		}
 	}
 	BListView::MouseDown(where);
+}
+
+int32
+TableListView::_MoveShownRows(int32 from, int32 to)
+{
+	// In an outline the row's shown descendants move with it, in order.
+	int32 count = 1;
+	if (fHierarchical) {
+		uint32 level = ItemAt(from)->OutlineLevel();
+		while (from + count < CountItems() && ItemAt(from + count)->OutlineLevel() > level)
+			count++;
+	}
+	if (to >= from && to < from + count)
+		return from;
+	if (to > from) {
+		for (int32 i = 0; i < count; i++)
+			MoveItem(from, to);
+		return to - count + 1;
+	}
+	for (int32 i = 0; i < count; i++)
+		MoveItem(from + i, to + i);
+	return to;
 }
 
 bool
@@ -332,8 +378,8 @@ TableListView::_DragRows(BPoint where, int32 rowIndex)
 			if (point != last) {
 				// Over no row the dragged row stays where it is.
 				int32 target = IndexOf(point);
-				if (target >= 0 && target != dragIndex && MoveItem(dragIndex, target))
-					dragIndex = target;
+				if (target >= 0 && target != dragIndex)
+					dragIndex = _MoveShownRows(dragIndex, target);
 			}
 		}
 		last = point;

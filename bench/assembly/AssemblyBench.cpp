@@ -175,50 +175,50 @@ BM_AssemblyAgainstSerialZip(benchmark::State& state)
 	long peakAfter = 0;
 	bool failed = false;
 	for (auto _ : state) {
-	for (int round = 0; round < kRounds && !failed; round++) {
-		// The zip commands one after another.
-		auto start = std::chrono::steady_clock::now();
-		for (const std::string& leaf : leaves) {
-			std::string archive = folder + "/by-hand.zip";
-			unlink(archive.c_str());
-			if (!ZipByHand(zip.Path(), project, leaf, archive)) {
-				state.SkipWithError("zip failed");
+		for (int round = 0; round < kRounds && !failed; round++) {
+			// The zip commands one after another.
+			auto start = std::chrono::steady_clock::now();
+			for (const std::string& leaf : leaves) {
+				std::string archive = folder + "/by-hand.zip";
+				unlink(archive.c_str());
+				if (!ZipByHand(zip.Path(), project, leaf, archive)) {
+					state.SkipWithError("zip failed");
+					failed = true;
+					break;
+				}
+			}
+			double seconds = Seconds(start);
+			serialSeconds = round == 0 ? seconds : std::min(serialSeconds, seconds);
+			unlink((folder + "/by-hand.zip").c_str());
+			if (failed)
+				break;
+
+			// The whole build through the thread.
+			if (round == 0)
+				peakBefore = PeakKiB();
+			CreateInstallThread thread;
+			thread.Configuration().AddString("audio_file", "None");
+			thread.Configuration().AddMessage("install_instructions", &instructions);
+			thread.Configuration().AddInt32("opt_compression", kLevel);
+			thread.SetOutputPath(output.c_str());
+			thread.SetJobs(int32(Setting("VARNOOK_BENCH_ASSEMBLY_JOBS", 0)));
+			start = std::chrono::steady_clock::now();
+			if (thread.Start(NULL) != B_OK) {
+				state.SkipWithError("the build did not start");
+				failed = true;
+				break;
+			}
+			while (thread.Building())
+				snooze(2000);
+			seconds = Seconds(start);
+			buildSeconds = round == 0 ? seconds : std::min(buildSeconds, seconds);
+			peakAfter = std::max(peakAfter, PeakKiB());
+			if (thread.FailedStep()[0] != '\0') {
+				state.SkipWithError(thread.FailureReason());
 				failed = true;
 				break;
 			}
 		}
-		double seconds = Seconds(start);
-		serialSeconds = round == 0 ? seconds : std::min(serialSeconds, seconds);
-		unlink((folder + "/by-hand.zip").c_str());
-		if (failed)
-			break;
-
-		// The whole build through the thread.
-		if (round == 0)
-			peakBefore = PeakKiB();
-		CreateInstallThread thread;
-		thread.Configuration().AddString("audio_file", "None");
-		thread.Configuration().AddMessage("install_instructions", &instructions);
-		thread.Configuration().AddInt32("opt_compression", kLevel);
-		thread.SetOutputPath(output.c_str());
-		thread.SetJobs(int32(Setting("VARNOOK_BENCH_ASSEMBLY_JOBS", 0)));
-		start = std::chrono::steady_clock::now();
-		if (thread.Start(NULL) != B_OK) {
-			state.SkipWithError("the build did not start");
-			failed = true;
-			break;
-		}
-		while (thread.Building())
-			snooze(2000);
-		seconds = Seconds(start);
-		buildSeconds = round == 0 ? seconds : std::min(buildSeconds, seconds);
-		peakAfter = std::max(peakAfter, PeakKiB());
-		if (thread.FailedStep()[0] != '\0') {
-			state.SkipWithError(thread.FailureReason());
-			failed = true;
-			break;
-		}
-	}
 	}
 	struct stat st;
 	double outputMiB = stat(output.c_str(), &st) == 0 ? double(st.st_size) / (1 << 20) : 0;
@@ -234,6 +234,10 @@ BM_AssemblyAgainstSerialZip(benchmark::State& state)
 	state.counters["ratio"] = serialSeconds > 0 ? buildSeconds / serialSeconds : 0;
 	state.counters["output_MiB"] = outputMiB;
 	state.counters["peak_rss_growth_MiB"] = double(peakAfter - peakBefore) / 1024.0;
+	// Other work on the machine takes cores from the side-by-side build.
+	double load[1] = { 0 };
+	if (getloadavg(load, 1) == 1)
+		state.counters["load_1min"] = load[0];
 }
 
 } // namespace

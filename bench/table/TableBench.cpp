@@ -1,6 +1,7 @@
 // The table list at scale: rows of six text columns, at 1,000, 10,000 and
-// 100,000 rows: adding the rows, sorting on one key and on two, one
-// repaint, scrolling one page and moving one column. Sorting must grow as
+// 100,000 rows: adding the rows, sorting on one key and on two (and an
+// outline of them with a sort function), one repaint, scrolling one page
+// and moving one column. Sorting must grow as
 // n log n; a repaint, a page scroll and a column move must cost the rows
 // shown only (rows_drawn reports them).
 
@@ -8,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -141,6 +143,53 @@ BM_Sort(benchmark::State& state)
 BENCHMARK(BM_Sort)
     ->ArgsProduct({ { 1000, 10000, 100000 }, { 0, 1 } })
     ->Unit(benchmark::kMillisecond);
+
+/// An outline of the same rows, ten to a folder, sorted with a sort
+/// function: siblings sort among themselves (n log n, not pairwise).
+void
+BM_SortOutline(benchmark::State& state)
+{
+	int n = int(state.range(0));
+	sWindow->Lock();
+	Table t;
+	t.view = new TableListView(BRect(0, 0, 600, 440), &t.container, "outline", B_FOLLOW_ALL_SIDES,
+	    B_WILL_DRAW | B_FRAME_EVENTS | B_NAVIGABLE, B_SINGLE_SELECTION_LIST, true, true, true,
+	    false, B_FANCY_BORDER, 0, 0, true, 0);
+	t.view->AddColumn(new TableColumn("latch", "", 15, COLUMN_EXPANDER, 15, 0));
+	for (int c = 0; c < kColumns; c++)
+		t.view->AddColumn(new TableColumn(kNames[c], kNames[c], 100, COLUMN_SORTABLE, 20, 32));
+	sWindow->AddChild(t.container);
+	t.view->SetSortFunction([](const TableListItem* a, const TableListItem* b, int32 index) {
+		TableCell* ca = a->CellAt(index);
+		TableCell* cb = b->CellAt(index);
+		return strcmp(ca != nullptr ? ca->FindString() : "", cb != nullptr ? cb->FindString() : "");
+	});
+	char text[64];
+	TableListItem* folder = nullptr;
+	for (int i = 0; i < n; i++) {
+		bool isFolder = i % 10 == 0;
+		TableListItem* row = new CountingRow(i + 1, t.view, isFolder ? 0 : 1, true, isFolder, 0);
+		if (isFolder) {
+			t.view->AddItem(row);
+			folder = row;
+		} else
+			t.view->AddUnder(row, folder);
+		snprintf(text, sizeof(text), "%010u", unsigned(i) * 2654435761u);
+		row->SetString("c0", text);
+		snprintf(text, sizeof(text), "row %08d", n - i);
+		row->SetString("c5", text);
+		t.rows.push_back(row);
+	}
+	for (auto _ : state) {
+		state.PauseTiming();
+		t.view->SetSortKey(t.view->IndexOfColumn("c5"));
+		state.ResumeTiming();
+		t.view->SetSortKey(t.view->IndexOfColumn("c0"));
+	}
+	destroy(t);
+	sWindow->Unlock();
+}
+BENCHMARK(BM_SortOutline)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 /// kind 0: one repaint; 1: scrolling one page down (or back up) and its
 /// repaint; 2: moving the first column to the end and its repaint.

@@ -60,6 +60,11 @@ BLooper::~BLooper()
 status_t
 BLooper::_Post(const BMessage& message, BHandler* handler, BHandler* replyTo)
 {
+	// A looper that quit may still be posted to through a kept pointer: it
+	// is found gone by its address before anything of it is read.
+	std::shared_ptr<vn_app::LooperCore> core = vn_app::CoreForLooper(this);
+	if (!core)
+		return B_BAD_PORT_ID;
 	int32 handlerToken = -1;
 	if (handler != nullptr) {
 		if (handler->Looper() != this)
@@ -77,7 +82,7 @@ BLooper::_Post(const BMessage& message, BHandler* handler, BHandler* replyTo)
 	} else if (be_app != nullptr) {
 		replyLooper = be_app->vn_Token();
 	}
-	return vn_app::SendTo(vn_Token(), handlerToken, message, replyLooper, replyHandler, nullptr);
+	return vn_app::SendTo(core->token, handlerToken, message, replyLooper, replyHandler, nullptr);
 }
 
 status_t

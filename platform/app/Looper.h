@@ -9,8 +9,9 @@
 // PostMessage is safe from any thread. A looper is created locked by its
 // creator; Run() unlocks it. Quit() (with the lock held) deletes it: at once
 // from another thread, or after the current message from its own handler.
-// Lock() on a looper that is gone fails without touching the object, so a
-// pointer kept past Quit() is safe to lock (and only to lock).
+// Lock() and PostMessage() on a looper that is gone fail without touching
+// the object, so a pointer kept past Quit() is safe to lock or post to (and
+// nothing else).
 
 #include <functional>
 #include <memory>

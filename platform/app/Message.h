@@ -144,6 +144,9 @@ public:
 	status_t AddMessenger(const char* name, const BMessenger& messenger);
 	status_t AddRef(const char* name, const entry_ref* ref);
 	status_t AddMessage(const char* name, const BMessage* message);
+	/// Adds message itself, which is left empty, instead of a copy: for
+	/// writers that build large documents record by record.
+	status_t vn_AddMessage(const char* name, BMessage&& message);
 
 	// Finding values. A missing field gives B_NAME_NOT_FOUND, a missing index
 	// B_BAD_INDEX, another type B_BAD_TYPE; the output is then left untouched.
@@ -186,6 +189,10 @@ public:
 	status_t FindRef(const char* name, int32 index, entry_ref* ref) const;
 	status_t FindMessage(const char* name, BMessage* message) const;
 	status_t FindMessage(const char* name, int32 index, BMessage* message) const;
+	/// The nested message itself, not a copy (NULL when there is none); it
+	/// stays valid while this message keeps that field. For readers of large
+	/// documents, which would otherwise copy every record they look at.
+	const BMessage* vn_MessageAt(const char* name, int32 index = 0) const;
 
 	// The classic value-returning forms: 0, false, NULL or an invalid
 	// rectangle when the value is missing.

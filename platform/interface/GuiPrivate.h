@@ -34,6 +34,12 @@ bool EnsureDisplay();
 /// with a capital letter.
 std::string ProgramDisplayName();
 
+/// The X primary selection: what was selected last (in this program or
+/// another), pasted with the middle button. Where the display has none, the
+/// program keeps its own.
+void SetPrimarySelection(const std::string& text);
+std::string PrimarySelection();
+
 /// The program's windows, in creation order (GUI thread).
 void RegisterWindow(BWindow* window);
 void UnregisterWindow(BWindow* window);

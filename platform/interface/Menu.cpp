@@ -1088,7 +1088,7 @@ BMenu::_KeyToItem(const char* bytes)
 	}
 	auto current = std::find(matches.begin(), matches.end(), fSelected);
 	BMenuItem* next = current == matches.end() || current + 1 == matches.end() ? matches.front()
-	                                                                            : *(current + 1);
+	                                                                           : *(current + 1);
 	vn_Select(next, false);
 	return true;
 }

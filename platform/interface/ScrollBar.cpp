@@ -395,7 +395,8 @@ BScrollBar::_DrawArrow(BRect rect, bool forward, bool pressed)
 	int32 half = std::max(int32(1), int32(std::floor((std::min(across, length) + 2) / 4)));
 	// The centre across the bar, and the first row along it (from the end
 	// the arrow points away from).
-	float centre = std::floor(((fOrientation == B_VERTICAL ? rect.left : rect.top) * 2 + across - 1) / 2);
+	float centre
+	    = std::floor(((fOrientation == B_VERTICAL ? rect.left : rect.top) * 2 + across - 1) / 2);
 	float offset = std::floor((length - (half + 1)) / 2);
 	if (pressed) {
 		centre += 1;

@@ -8,6 +8,7 @@
 #include <GraphicsDefs.h>
 
 #include <mutex>
+#include <vector>
 
 namespace {
 
@@ -42,21 +43,45 @@ BuildMap()
 	// Each 15-bit cell takes the entry lying in it that is nearest to its
 	// centre, so every palette colour finds itself (or its twin in the same
 	// cell); a cell without an entry takes the entry nearest to its centre.
+	// Ties go to the lower index. Only a few entries can be nearest: the
+	// cube's nearest point (its levels are a grid), the nearest greys and the
+	// desktop colours, so the table is built at start-up in a moment.
+	std::vector<std::vector<int>> inCell(32768);
+	for (int i = 0; i < 255; i++) {
+		const rgb_color& p = sMap.color_list[i];
+		inCell[(p.red >> 3) << 10 | (p.green >> 3) << 5 | (p.blue >> 3)].push_back(i);
+	}
+	auto distance = [](int i, int r, int g, int b) {
+		const rgb_color& p = sMap.color_list[i];
+		int dr = r - p.red, dg = g - p.green, db = b - p.blue;
+		return dr * dr + dg * dg + db * db;
+	};
+	auto level = [](int v) { return (v * 2 + 51) / 102; };
 	for (int c = 0; c < 32768; c++) {
 		int r5 = (c >> 10) & 31, g5 = (c >> 5) & 31, b5 = c & 31;
 		int r = (r5 << 3) + 4, g = (g5 << 3) + 4, b = (b5 << 3) + 4;
-		int best = 0;
-		int bestDistance = 1 << 30;
-		bool bestInCell = false;
-		for (int i = 0; i < 255; i++) {
-			const rgb_color& p = sMap.color_list[i];
-			bool inCell = (p.red >> 3) == r5 && (p.green >> 3) == g5 && (p.blue >> 3) == b5;
-			int dr = r - p.red, dg = g - p.green, db = b - p.blue;
-			int d = dr * dr + dg * dg + db * db;
-			if ((inCell && !bestInCell) || (inCell == bestInCell && d < bestDistance)) {
+		int candidates[16];
+		int count = 0;
+		if (!inCell[c].empty()) {
+			for (int i : inCell[c])
+				candidates[count++] = i;
+		} else {
+			candidates[count++] = 32 + level(r) * 36 + level(g) * 6 + level(b);
+			int grey = (r + g + b) / 24;
+			for (int k = grey - 1; k <= grey + 1; k++) {
+				if (k >= 0 && k < 32)
+					candidates[count++] = k;
+			}
+			for (int i = 248; i < 255; i++)
+				candidates[count++] = i;
+		}
+		int best = candidates[0];
+		int bestDistance = distance(best, r, g, b);
+		for (int k = 1; k < count; k++) {
+			int d = distance(candidates[k], r, g, b);
+			if (d < bestDistance || (d == bestDistance && candidates[k] < best)) {
 				bestDistance = d;
-				best = i;
-				bestInCell = inCell;
+				best = candidates[k];
 			}
 		}
 		sMap.index_map[c] = uint8(best);

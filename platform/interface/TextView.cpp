@@ -10,6 +10,7 @@
 
 #include <AppDefs.h>
 #include <Clipboard.h>
+#include <GuiPrivate.h>
 #include <InterfaceDefs.h>
 #include <Message.h>
 #include <TypeConstants.h>
@@ -552,6 +553,10 @@ BTextView::_ChangeSelection(int32 start, int32 end, bool keepGoalX)
 		_InvalidateRange(std::min(oldStart, start), std::max(oldEnd, end));
 	fCaretOn = true;
 	Invalidate(_CaretRect());
+	// What is selected becomes the primary selection, as on every X desktop
+	// (never the text of a password field).
+	if (fSelStart != fSelEnd && fSelectable && !fHideTyping && IsFocus())
+		vn_gui::SetPrimarySelection(fText.substr(size_t(fSelStart), size_t(fSelEnd - fSelStart)));
 }
 
 void

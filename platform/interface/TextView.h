@@ -248,6 +248,7 @@ private:
 	void _DrawLine(int32 line, BRect update);
 	BRect _CaretRect() const;
 	float _CaretX(float x) const;
+	void _PastePrimary(int32 offset, const std::string& text);
 	void _InvalidateLines(int32 fromLine, int32 toLine);
 	void _InvalidateRange(int32 start, int32 end);
 	void _SetCaretVisible(bool visible);

@@ -10,6 +10,7 @@
 
 #include <AppDefs.h>
 #include <Clipboard.h>
+#include <GuiPrivate.h>
 #include <InterfaceDefs.h>
 #include <Message.h>
 #include <Region.h>
@@ -391,14 +392,25 @@ BTextView::MouseDown(BPoint where)
 		BView::MouseDown(where);
 		return;
 	}
+	BMessage* current = Window() != nullptr ? Window()->CurrentMessage() : nullptr;
+	bool middle = (uint32(current != nullptr ? current->GetInt32("buttons", 0) : 0)
+	                  & (B_PRIMARY_MOUSE_BUTTON | B_TERTIARY_MOUSE_BUTTON))
+	    == B_TERTIARY_MOUSE_BUTTON;
+	// Taken before the focus moves here (which may select this view's text).
+	std::string primary = middle && fEditable ? vn_gui::PrimarySelection() : std::string();
 	if (!IsFocus())
 		MakeFocus(true);
-	BMessage* current = Window() != nullptr ? Window()->CurrentMessage() : nullptr;
 	int32 clicks = current != nullptr ? current->GetInt32("clicks", 1) : 1;
 	uint32 mods = _CurrentModifiers();
 	int32 offset = OffsetAt(where);
 	fTypingOpen = false;
 
+	if (middle) {
+		// The middle button pastes the primary selection where it is pressed.
+		if (fEditable)
+			_PastePrimary(offset, primary);
+		return;
+	}
 	if (!fSelectable) {
 		_MoveCaret(offset, false);
 		return;
@@ -438,6 +450,17 @@ BTextView::MouseDown(BPoint where)
 	}
 	fTracking = true;
 	SetMouseEventMask(B_POINTER_EVENTS, B_LOCK_WINDOW_FOCUS);
+}
+
+void
+BTextView::_PastePrimary(int32 offset, const std::string& text)
+{
+	_ChangeSelection(offset, offset);
+	if (text.empty())
+		return;
+	std::string allowed = _FilterInput(text.data(), int32(text.size()), 0);
+	if (!allowed.empty())
+		_ReplaceSelection(allowed.data(), int32(allowed.size()), B_UNDO_PASTE);
 }
 
 void

@@ -21,6 +21,33 @@ BMessage sLocalData;
 
 BClipboard* be_clipboard = &sSystemClipboard;
 
+namespace {
+// The primary selection where the display has none (offscreen, some Wayland).
+std::string sOwnPrimary;
+} // namespace
+
+void
+vn_gui::SetPrimarySelection(const std::string& text)
+{
+	QClipboard* clipboard = EnsureDisplay() ? QGuiApplication::clipboard() : nullptr;
+	if (clipboard == nullptr || !clipboard->supportsSelection()) {
+		sOwnPrimary = text;
+		return;
+	}
+	QString shown = QString::fromUtf8(text.data(), qsizetype(text.size()));
+	if (clipboard->text(QClipboard::Selection) != shown)
+		clipboard->setText(shown, QClipboard::Selection);
+}
+
+std::string
+vn_gui::PrimarySelection()
+{
+	QClipboard* clipboard = EnsureDisplay() ? QGuiApplication::clipboard() : nullptr;
+	if (clipboard == nullptr || !clipboard->supportsSelection())
+		return sOwnPrimary;
+	return clipboard->text(QClipboard::Selection).toStdString();
+}
+
 BClipboard::BClipboard(const char* name, bool) :
     fName(strdup(name != nullptr ? name : "")),
     fData(new BMessage()),

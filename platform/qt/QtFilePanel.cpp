@@ -17,6 +17,7 @@
 #include <Window.h>
 
 #include "QtFont.h"
+#include "QtKitStyle.h"
 #include "WindowPort.h"
 #include "WindowWidget.h"
 
@@ -265,12 +266,9 @@ QtFilePanel::QtFilePanel(BFilePanel* panel, BWindow* window) :
 			widget->hide();
 	}
 
-	// The classic grey of the platform's panels around the white list.
-	QPalette palette = dialog->palette();
-	rgb_color panelColor = ui_color(B_PANEL_BACKGROUND_COLOR);
-	palette.setColor(QPalette::Window, QColor(panelColor.red, panelColor.green, panelColor.blue));
-	palette.setColor(QPalette::Button, QColor(panelColor.red, panelColor.green, panelColor.blue));
-	dialog->setPalette(palette);
+	// The look of our own controls: grey panel, flat bevels, the kit's
+	// fonts and icons.
+	KitStyle::Apply(dialog);
 	dialog->setAutoFillBackground(true);
 	if (be_plain_font != nullptr)
 		dialog->setFont(QtFontFor(*be_plain_font));

@@ -4,11 +4,11 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QImage>
-#include <QWindow>
 #include <QMimeData>
 #include <QPixmap>
 #include <QUrl>
 #include <QWheelEvent>
+#include <QWindow>
 
 #include <cstring>
 

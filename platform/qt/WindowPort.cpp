@@ -78,8 +78,8 @@ namespace {
 	{
 		if (IsPopUp(window->Look(), window->Feel()))
 			return false;
-		return window->IsModal() || window->IsFloating()
-		    || window->Look() == B_MODAL_WINDOW_LOOK || window->Look() == B_FLOATING_WINDOW_LOOK
+		return window->IsModal() || window->IsFloating() || window->Look() == B_MODAL_WINDOW_LOOK
+		    || window->Look() == B_FLOATING_WINDOW_LOOK
 		    || (window->Flags() & B_NOT_MINIMIZABLE) != 0;
 	}
 
@@ -393,8 +393,7 @@ WindowPort::SetAppearance(window_look look, window_feel feel, uint32 flags)
 			// window that offers none of close, minimize and maximize.
 			WindowFunctions functions;
 			functions.closable = (flags & B_NOT_CLOSABLE) == 0;
-			functions.minimizable
-			    = (flags & B_NOT_MINIMIZABLE) == 0 && look != B_MODAL_WINDOW_LOOK;
+			functions.minimizable = (flags & B_NOT_MINIMIZABLE) == 0 && look != B_MODAL_WINDOW_LOOK;
 			functions.zoomable = (flags & B_NOT_ZOOMABLE) == 0 && (flags & B_NOT_RESIZABLE) == 0
 			    && look != B_MODAL_WINDOW_LOOK;
 			functions.resizable = (flags & B_NOT_RESIZABLE) == 0

@@ -1,5 +1,11 @@
 #include "WindowWidget.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+#include <unistd.h>
+
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QDragEnterEvent>
@@ -221,6 +227,31 @@ WindowWidget::event(QEvent* event)
 }
 
 void
+WindowWidget::NoteCompletePaint()
+{
+	// VARNOOK_EXIT_AFTER_FIRST_PAINT=<file>: the start-up benchmark's way to
+	// stop a program once its first window is drawn. When the display has
+	// taken the frame, the time (CLOCK_MONOTONIC, nanoseconds) goes to the
+	// file and the program ends.
+	static bool sNoted = false;
+	if (sNoted)
+		return;
+	const char* file = getenv("VARNOOK_EXIT_AFTER_FIRST_PAINT");
+	if (file == nullptr || file[0] == '\0')
+		return;
+	sNoted = true;
+	QTimer::singleShot(0, [file] {
+		struct timespec now;
+		clock_gettime(CLOCK_MONOTONIC, &now);
+		if (FILE* out = fopen(file, "we")) {
+			fprintf(out, "%lld\n", (long long)now.tv_sec * 1000000000LL + now.tv_nsec);
+			fclose(out);
+		}
+		_exit(0);
+	});
+}
+
+void
 WindowWidget::paintEvent(QPaintEvent*)
 {
 	if (fPort == nullptr || fWindow == nullptr)
@@ -233,7 +264,11 @@ WindowWidget::paintEvent(QPaintEvent*)
 	}
 	QPainter painter(this);
 	painter.drawImage(QPointF(0, 0), fPort->vn_Image());
+	// Complete: every view has drawn what it was asked to.
+	bool complete = !fPort->HasPendingUpdate() && !fWindow->NeedsUpdate();
 	fWindow->Unlock();
+	if (complete)
+		NoteCompletePaint();
 	if (fTracking) {
 		// Dotted black on white, so that it shows on any colour; drawn only
 		// on the display, the backing store keeps the views' pixels. The
@@ -590,7 +625,8 @@ WindowWidget::changeEvent(QEvent* event)
 		    || ((state & (Qt::WindowMaximized | Qt::WindowFullScreen)) != 0
 		        && (flags & (B_NOT_ZOOMABLE | B_NOT_RESIZABLE)) != 0);
 		if (refused)
-			QMetaObject::invokeMethod(this, [this] { showNormal(); }, Qt::QueuedConnection);
+			QMetaObject::invokeMethod(
+			    this, [this] { showNormal(); }, Qt::QueuedConnection);
 	}
 	if (event->type() == QEvent::ActivationChange && fWindow != nullptr) {
 		BMessage message(B_WINDOW_ACTIVATED);

@@ -45,6 +45,8 @@ public:
 	void EndRectTracking();
 
 protected:
+	/// A paint showed everything the views drew: the benchmark's exit point.
+	static void NoteCompletePaint();
 	void paintEvent(QPaintEvent* event) override;
 	void mousePressEvent(QMouseEvent* event) override;
 	void mouseReleaseEvent(QMouseEvent* event) override;

@@ -58,8 +58,8 @@ SetX11WindowFunctions(QWidget* widget, const WindowFunctions& functions)
 	if (sHintsAtom == XCB_ATOM_NONE)
 		return;
 
-	uint32 hints[5] = { kHintsFunctions | kHintsDecorations, kFunctionMove,
-		kDecorBorder | kDecorTitle, 0, 0 };
+	uint32 hints[5]
+	    = { kHintsFunctions | kHintsDecorations, kFunctionMove, kDecorBorder | kDecorTitle, 0, 0 };
 	if (functions.resizable) {
 		hints[1] |= kFunctionResize;
 		hints[2] |= kDecorResizeHandle;
@@ -77,8 +77,8 @@ SetX11WindowFunctions(QWidget* widget, const WindowFunctions& functions)
 		hints[2] |= kDecorMenu;
 	}
 	xcb_window_t window = xcb_window_t(widget->winId());
-	xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, sHintsAtom, sHintsAtom, 32, 5,
-	    hints);
+	xcb_change_property(
+	    connection, XCB_PROP_MODE_REPLACE, window, sHintsAtom, sHintsAtom, 32, 5, hints);
 	xcb_flush(connection);
 }
 

@@ -273,6 +273,23 @@ TEST_F(EditEntryTest, EnterValidatesAndSelectsEscapeGoesToTheParent)
 	EXPECT_EQ(fWindow->CurrentFocus(), fName);
 }
 
+TEST_F(EditEntryTest, TabToParentTellsEveryAncestorPassed)
+{
+	// An entry straight in the pane (no frame), as a table's cell editor sits.
+	LibEditEntry* cell = new LibEditEntry(BPoint(90, 120), 100, "cell", B_FOLLOW_NONE, 2);
+	fPane->AddChild(cell);
+	Locked([&] {
+		cell->SetTabToParent(true);
+		cell->MakeFocus(true);
+	});
+	ShowWindow();
+	ASSERT_TRUE(vn_test::TypeText(fWindow, "x"));
+	Tab();
+	EXPECT_EQ(fPane->keys, "\t");
+	// The pane was the last branch: the walk wrapped to the first field.
+	EXPECT_EQ(fWindow->CurrentFocus(), fName);
+}
+
 TEST_F(EditEntryTest, CheckEmptyAlertsWithTheLabelAndTakesTheFocus)
 {
 	Locked([&] { fCity->SetText("   "); });

@@ -120,6 +120,21 @@ TEST_F(PictureButtonTest, AnInactiveWindowAnnouncesNothing)
 	EXPECT_TRUE(Tips().empty());
 }
 
+TEST_F(PictureButtonTest, ATipAnnouncedIsWithdrawnWhenTheWindowLostTheActivation)
+{
+	Locked([&] { fButton->AddTip(LibPictureButton::kTipMessage, "Save the project"); });
+	ShowWindow();
+	ASSERT_TRUE(vn_test::WaitUntil([&] { return fWindow->IsActive(); }));
+	Hover();
+	BWindow* other = new BWindow(BRect(600, 100, 700, 200), "Other", B_TITLED_WINDOW, 0);
+	other->Show();
+	ASSERT_TRUE(vn_test::WaitUntil([&] { return other->IsActive() && !fWindow->IsActive(); }));
+	Leave();
+	std::vector<BMessage> tips = Tips();
+	ASSERT_EQ(tips.size(), 2u);
+	EXPECT_FALSE(tips[1].GetBool("show", true));
+}
+
 TEST_F(PictureButtonTest, TipManagerShowsAfterTheDelayAndHides)
 {
 	LibTipManager tips;

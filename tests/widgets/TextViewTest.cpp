@@ -95,6 +95,15 @@ TEST_F(TextViewTest, ADroppedTextFileReplacesTheText)
 	ASSERT_TRUE(vn_test::GetShownPixel(fWindow, BPoint(10, 100), &r, &g, &b));
 	EXPECT_EQ(r, 255);
 
+	// A read-only view keeps its text.
+	Locked([&] {
+		fQuiet->SetText("fixed");
+		fQuiet->MakeEditable(false);
+	});
+	ASSERT_TRUE(vn_test::DropFiles(fWindow, "quiet", BPoint(20, 20), { path }));
+	ASSERT_TRUE(vn_test::WaitForIdle());
+	EXPECT_EQ(TextOf(fQuiet), "fixed");
+
 	// A picture, a folder: nothing changes.
 	ASSERT_TRUE(vn_test::DropFiles(fWindow, "text", BPoint(50, 50), { picture }));
 	ASSERT_TRUE(vn_test::DropFiles(fWindow, "text", BPoint(50, 50), { VarnookTest::HomeDir() }));

@@ -11,12 +11,9 @@
 #include <cstdio>
 #include <string>
 
-#include <File.h>
-#include <Message.h>
-#include <Resources.h>
-
 #include "InstallRecord.h"
 #include "InstallUI.h"
+#include "PagesLauncher.h"
 
 namespace {
 
@@ -37,6 +34,7 @@ main(int argc, char** argv)
 {
 	bool unattended = false;
 	bool listOnly = false;
+	bool terminalOnly = false;
 	std::string file;
 	for (int i = 1; i < argc; i++) {
 		std::string arg = argv[i];
@@ -44,11 +42,14 @@ main(int argc, char** argv)
 			printf("Usage: %s [--unattended] [--list] [--file <uninstaller>]\n"
 			       "Removes what the installation of this product put in place.\n\n"
 			       "  --unattended   remove without asking; files changed since are kept\n"
-			       "  --list         show what would be done, and stop\n",
+			       "  --list         show what would be done, and stop\n"
+			       "  --terminal     ask in the terminal even when a display is there\n",
 			    argv[0]);
 			return 0;
 		} else if (arg == "--unattended") {
 			unattended = true;
+		} else if (arg == "--terminal") {
+			terminalOnly = true;
 		} else if (arg == "--list") {
 			listOnly = true;
 		} else if (arg == "--file" && i + 1 < argc) {
@@ -61,20 +62,17 @@ main(int argc, char** argv)
 	if (file.empty())
 		file = OwnPath();
 
-	BFile self(file.c_str(), B_READ_ONLY);
-	BResources resources;
-	size_t length = 0;
-	const void* data = nullptr;
-	if (self.InitCheck() == B_OK && resources.SetTo(&self) == B_OK)
-		data = resources.LoadResource(InstallRecord::kResourceType, InstallRecord::kResourceID,
-		    &length);
-	BMessage message;
 	InstallRecord record;
-	if (data == nullptr || message.Unflatten((const char*)data, ssize_t(length)) != B_OK
-	    || !record.Read(message)) {
+	if (!InstallRecord::ReadFrom(file, record)) {
 		fprintf(stderr, "This uninstaller carries no usable record of an installation; "
 		                "nothing was removed.\n");
 		return 1;
+	}
+	if (!unattended && !listOnly && !terminalOnly && PagesLauncher::DisplayNamed()) {
+		int status = PagesLauncher::Run(file, { "--uninstall", file });
+		if (status >= 0)
+			return status;
+		fprintf(stderr, "The uninstaller's window cannot be shown here; going on in the terminal.\n");
 	}
 
 	TerminalUI terminal;

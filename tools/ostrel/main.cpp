@@ -16,8 +16,7 @@
 #include "InstallPackage.h"
 #include "InstallSession.h"
 #include "InstallUI.h"
-
-#include <Launch.h>
+#include "PagesLauncher.h"
 
 namespace {
 
@@ -65,44 +64,6 @@ OwnPath()
 	if (length <= 0)
 		return std::string();
 	return std::string(path, size_t(length));
-}
-
-// Starts the installer's pages (carried as a resource of this program) on
-// the installer; their exit status, or -1 when they cannot run here.
-int
-RunPages(InstallPackage& package, const std::string& installer, const InstallOptions& options)
-{
-	const char* tmp = getenv("TMPDIR");
-	std::string folder = std::string(tmp != nullptr && tmp[0] == '/' ? tmp : "/tmp") + "/ostrel-XXXXXX";
-	if (mkdtemp(&folder[0]) == nullptr)
-		return -1;
-	std::string program = folder + "/ostrel-pages";
-	int status = -1;
-	if (package.ExtractProgram(InstallPackage::kPagesID, program)) {
-		std::vector<std::string> args = { program, "--file", installer };
-		if (!options.target.empty()) {
-			args.push_back("--target");
-			args.push_back(options.target);
-		}
-		for (const std::string& group : options.groups) {
-			args.push_back("--groups");
-			args.push_back(group);
-		}
-		if (!options.systemWide)
-			args.push_back("--user");
-		std::vector<const char*> argv;
-		for (const std::string& arg : args)
-			argv.push_back(arg.c_str());
-		argv.push_back(nullptr);
-		int exitStatus = -1;
-		// 126 and 127: the program could not be loaded (no display libraries).
-		if (vn_run_program(argv.data(), &exitStatus) == B_OK && exitStatus >= 0 && exitStatus != 126
-		    && exitStatus != 127)
-			status = exitStatus;
-	}
-	unlink(program.c_str());
-	rmdir(folder.c_str());
-	return status;
 }
 
 } // namespace
@@ -176,9 +137,19 @@ main(int argc, char** argv)
 		package.PrintContents();
 		return 0;
 	}
-	bool display = getenv("DISPLAY") != nullptr || getenv("WAYLAND_DISPLAY") != nullptr;
-	if (!unattended && !options.listOnly && !terminalOnly && display) {
-		int status = RunPages(package, installer, options);
+	if (!unattended && !options.listOnly && !terminalOnly && PagesLauncher::DisplayNamed()) {
+		std::vector<std::string> args = { "--file", installer };
+		if (!options.target.empty()) {
+			args.push_back("--target");
+			args.push_back(options.target);
+		}
+		for (const std::string& group : options.groups) {
+			args.push_back("--groups");
+			args.push_back(group);
+		}
+		if (!options.systemWide)
+			args.push_back("--user");
+		int status = PagesLauncher::Run(installer, args);
 		if (status >= 0)
 			return status;
 		fprintf(stderr, "The installer's window cannot be shown here; going on in the terminal.\n");

@@ -3,6 +3,7 @@
 #include <Message.h>
 #include <Window.h>
 
+#include "DocumentWindow.h"
 #include "GalleryWindow.h"
 #include "WidgetsWindow.h"
 
@@ -43,12 +44,32 @@ GalleryApp::_ShowWidgets()
 }
 
 void
+GalleryApp::_ShowDocument()
+{
+	BLooper* looper = nullptr;
+	fDocument.Target(&looper);
+	BWindow* window = fDocument.IsValid() ? dynamic_cast<BWindow*>(looper) : nullptr;
+	if (window != nullptr && window->Lock()) {
+		window->Activate(true);
+		window->Unlock();
+		return;
+	}
+	DocumentWindow* document = new DocumentWindow(fOutput);
+	fDocument = BMessenger(document);
+	document->Show();
+}
+
+void
 GalleryApp::MessageReceived(BMessage* message)
 {
 	if (fTips.HandleTip(message))
 		return;
 	if (message->what == kShowWidgets) {
 		_ShowWidgets();
+		return;
+	}
+	if (message->what == kShowDocument) {
+		_ShowDocument();
 		return;
 	}
 	BApplication::MessageReceived(message);

@@ -15,6 +15,8 @@ class GalleryApp : public BApplication {
 public:
 	/// Opens (or brings to the front) the widgets window.
 	static constexpr uint32 kShowWidgets = 'gwdg';
+	/// Opens (or brings to the front) the document framework's window.
+	static constexpr uint32 kShowDocument = 'gdoc';
 
 	/// With openTable the gallery opens its table window at once.
 	explicit GalleryApp(FILE* output = stdout, bool openTable = false);
@@ -25,9 +27,11 @@ public:
 
 private:
 	void _ShowWidgets();
+	void _ShowDocument();
 
 	FILE* fOutput;
 	bool fOpenTable;
 	LibTipManager fTips;
 	BMessenger fWidgets;
+	BMessenger fDocument;
 };

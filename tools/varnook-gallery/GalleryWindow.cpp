@@ -137,6 +137,9 @@ GalleryWindow::_BuildMenuBar()
 	BMenuItem* widgets = new BMenuItem("Widgets", new BMessage('gwdg'), 'W', B_SHIFT_KEY);
 	widgets->SetTarget(be_app);
 	windows->AddItem(widgets);
+	BMenuItem* document = new BMenuItem("Document", new BMessage('gdoc'), 'D', B_SHIFT_KEY);
+	document->SetTarget(be_app);
+	windows->AddItem(document);
 	bar->AddItem(windows);
 	AddChild(bar);
 }

@@ -72,15 +72,16 @@ TEST_F(AssemblyTest, BuildsAnInstallerThatCarriesEverything)
 	CreateInstallThread thread;
 	thread.Configuration() = Configuration(files);
 	thread.Configuration().ReplaceString("audio_file", "Welcome.wav");
-	thread.Configuration().ReplaceString(
-	    "license", "<<APPLICATION>> <<VERSION>> by <<COMPANY>>, <<RELEASE_DATE>>, <<SUPPORT_EMAIL>>");
+	thread.Configuration().ReplaceString("license",
+	    "<<APPLICATION>> <<VERSION>> by <<COMPANY>>, <<RELEASE_DATE>>, <<SUPPORT_EMAIL>>");
 	thread.UpdateLicense("Tool", "2.1", "2026-12-21", "Quendel", "help@example.com");
 	std::string output = Path("project/Tool Installer");
 	std::vector<std::string> items;
 	ASSERT_EQ(Build(thread, output, &items), 0) << thread.FailureReason();
 
-	EXPECT_EQ(items, (std::vector<std::string> { "Sound", "Installer", "Deinstaller",
-	                     "it's a \"file\" $HOME.txt", "-dash\nline", "Ünïcode folder" }));
+	EXPECT_EQ(items,
+	    (std::vector<std::string> { "Sound", "Installer", "Deinstaller",
+	        "it's a \"file\" $HOME.txt", "-dash\nline", "Ünïcode folder" }));
 	EXPECT_STREQ(thread.FailedStep(), "");
 
 	// The runtime is the body of the file and still runs.
@@ -105,16 +106,16 @@ TEST_F(AssemblyTest, BuildsAnInstallerThatCarriesEverything)
 	std::string flat = Resource(output, "CSTR", 2002);
 	BMessage stored;
 	ASSERT_EQ(stored.Unflatten(flat.data(), ssize_t(flat.size())), B_OK);
-	EXPECT_STREQ(stored.GetString("license", ""),
-	    "Tool 2.1 by Quendel, 2026-12-21, help@example.com");
+	EXPECT_STREQ(
+	    stored.GetString("license", ""), "Tool 2.1 by Quendel, 2026-12-21, help@example.com");
 	BMessage audio;
 	EXPECT_EQ(stored.FindMessage("audio_data", &audio), B_OK);
 	type_code dataType = 0;
 	EXPECT_EQ(audio.GetInfo("data", &dataType), B_OK);
 	std::string size = Resource(self, "ULNG", 2003);
 	ASSERT_EQ(size.size(), 4u);
-	int32 expected = int32(uint8(size[0]) | uint8(size[1]) << 8 | uint8(size[2]) << 16
-	    | uint32(uint8(size[3])) << 24);
+	int32 expected = int32(
+	    uint8(size[0]) | uint8(size[1]) << 8 | uint8(size[2]) << 16 | uint32(uint8(size[3])) << 24);
 	EXPECT_EQ(stored.GetInt32("VNK:deinstaller_size", -1), expected);
 
 	// File i is archive 2100 + i, named and rooted at its leaf name.
@@ -133,7 +134,8 @@ TEST_F(AssemblyTest, BuildsAnInstallerThatCarriesEverything)
 		EXPECT_NE(listed.find(" " + shown), std::string::npos) << listed;
 	}
 	std::vector<std::string> folder = ZipMembers::MemberNames(Resource(output, "RAWT", 2102));
-	EXPECT_NE(std::find(folder.begin(), folder.end(), "Ünïcode folder/inner/deep.txt"), folder.end());
+	EXPECT_NE(
+	    std::find(folder.begin(), folder.end(), "Ünïcode folder/inner/deep.txt"), folder.end());
 	EXPECT_EQ(Resource(output, "RAWT", 2103), "");
 
 	// No temporary archive is left, and the same object builds again.
@@ -149,7 +151,8 @@ TEST_F(AssemblyTest, ParallelBuildIsByteForByteTheSerialOne)
 	for (int i = 0; i < 9; i++) {
 		std::string text;
 		for (int line = 0; line < 2000 * (i + 1); line++)
-			text += "row " + std::to_string(i) + " line " + std::to_string(line * 7919 % 1000) + "\n";
+			text += "row " + std::to_string(i) + " line " + std::to_string(line * 7919 % 1000)
+			    + "\n";
 		files.push_back(WriteFile("project/file " + std::to_string(i) + ".txt", text));
 	}
 
@@ -181,12 +184,13 @@ TEST_F(AssemblyTest, ParallelBuildIsByteForByteTheSerialOne)
 		LibAppResource installer(serial.c_str(), B_READ_WRITE);
 		ASSERT_TRUE(builder.CopyResource(2001, 'RAWT', installer));
 		std::string flat = Resource(Path("parallel"), "CSTR", 2002);
-		ASSERT_EQ(installer.AddResource('CSTR', 2002, flat.data(), flat.size(), "VNK:configuration"),
+		ASSERT_EQ(
+		    installer.AddResource('CSTR', 2002, flat.data(), flat.size(), "VNK:configuration"),
 		    B_OK);
 		ASSERT_EQ(installer.Sync(), B_OK);
 		for (size_t i = 0; i < files.size(); i++) {
-			ASSERT_TRUE(installer.AddEntry(files[i].c_str(), 2100 + long(i),
-			    fs::path(files[i]).filename().c_str(), 6));
+			ASSERT_TRUE(installer.AddEntry(
+			    files[i].c_str(), 2100 + long(i), fs::path(files[i]).filename().c_str(), 6));
 		}
 	}
 	std::string expected = ReadFile(serial);
@@ -281,8 +285,8 @@ TEST_F(AssemblyTest, UninstallerSizeOnlyFromAFullResource)
 		{
 			LibAppResource resources(builder.c_str(), B_READ_WRITE);
 			resources.RemoveResource('ULNG', 2003);
-			ASSERT_EQ(resources.AddResource('ULNG', 2003, bytes.data(), bytes.size(),
-			              "VNK:deinstaller_size"),
+			ASSERT_EQ(resources.AddResource(
+			              'ULNG', 2003, bytes.data(), bytes.size(), "VNK:deinstaller_size"),
 			    B_OK);
 			ASSERT_EQ(resources.Sync(), B_OK);
 		}
@@ -344,7 +348,8 @@ TEST_F(AssemblyTest, TheBuildCarriesThePayload)
 {
 	// The program that creates installers carries both programs from the build.
 	std::string listed = ListResources(BinDir() + "/varnook");
-	for (const char* line : { "RAWT", " Ostrel\n", " Delvane\n", "ULNG", " VNK:deinstaller_size\n" })
+	for (const char* line :
+	    { "RAWT", " Ostrel\n", " Delvane\n", "ULNG", " VNK:deinstaller_size\n" })
 		EXPECT_NE(listed.find(line), std::string::npos) << line << "\n" << listed;
 	std::string runtime = Resource(BinDir() + "/varnook", "RAWT", 2000);
 	EXPECT_EQ(ZipMembers::MemberNames(runtime), std::vector<std::string> { "Ostrel" });

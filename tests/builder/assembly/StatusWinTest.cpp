@@ -2,6 +2,7 @@
 
 #include "AssemblyFixture.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -39,10 +40,11 @@ public:
 	MessageReceived(BMessage* message) override
 	{
 		const char* item = nullptr;
-		if (message->what == LibThread::kThreadChange && message->FindString("item", &item) == B_OK) {
+		if (message->what == LibThread::kThreadChange
+		    && message->FindString("item", &item) == B_OK) {
 			fStatus->Update(item);
-			texts.push_back(std::string(fStatus->Bar()->Text()) + " "
-			    + fStatus->Bar()->TrailingText());
+			texts.push_back(
+			    std::string(fStatus->Bar()->Text()) + " " + fStatus->Bar()->TrailingText());
 			if (texts.size() == 4 || texts.size() == 5) {
 				vn_test::WaitForIdle(1000000);
 				Screenshot(fStatus, "status-during-build-" + std::to_string(texts.size()));
@@ -85,6 +87,13 @@ TEST_F(AssemblyTest, StatusWindowShowsEveryStepOfABuild)
 	// Slow enough to look at the window while it works.
 	FakeTool("zip", "sleep 0.2; exec /usr/bin/zip \"$@\"");
 
+	// A close from the window manager leaves it to its owner.
+	status->Show();
+	ASSERT_TRUE(vn_test::CloseWindow(status));
+	vn_test::WaitForIdle();
+	std::vector<BWindow*> windows = vn_test::Windows();
+	ASSERT_NE(std::find(windows.begin(), windows.end(), status), windows.end());
+
 	status->SetRange(int(files.size()) + 2);
 	status->Pop();
 	ASSERT_TRUE(status->Lock());
@@ -101,9 +110,9 @@ TEST_F(AssemblyTest, StatusWindowShowsEveryStepOfABuild)
 	ASSERT_EQ(thread.Start(new BMessenger(progress)), B_OK);
 	ASSERT_TRUE(vn_test::WaitUntil([&] { return progress->ended; }, 60000000));
 
-	EXPECT_EQ(progress->texts, (std::vector<std::string> { "Installer 1/5", "Deinstaller 2/5",
-	                               "Read Me.txt 3/5", "Tool 4/5",
-	                               "a rather long file …me for the bar.txt 5/5" }));
+	EXPECT_EQ(progress->texts,
+	    (std::vector<std::string> { "Installer 1/5", "Deinstaller 2/5", "Read Me.txt 3/5",
+	        "Tool 4/5", "a rather long file …me for the bar.txt 5/5" }));
 	ASSERT_TRUE(status->Lock());
 	EXPECT_TRUE(status->IsHidden());
 	EXPECT_EQ(bar->CurrentValue(), 5);

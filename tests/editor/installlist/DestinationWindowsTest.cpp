@@ -195,8 +195,10 @@ TEST_F(DestinationsTest, ModifyShowsTheFolderAndCommonOnesNeedTheVariable)
 	ASSERT_TRUE(vn_test::WaitForIdle());
 	EXPECT_FALSE(dialog->Adding());
 	EXPECT_STREQ(dynamic_cast<BTextView*>(vn_test::FindView(dialog, "name"))->Text(), "Tools");
-	EXPECT_STREQ(dynamic_cast<BTextView*>(vn_test::FindView(dialog, "sub_dir"))->Text(), "apps/tools");
-	EXPECT_STREQ(dynamic_cast<LibMenuButton*>(vn_test::FindView(dialog, "std_dir"))->Text(), "User");
+	EXPECT_STREQ(
+	    dynamic_cast<BTextView*>(vn_test::FindView(dialog, "sub_dir"))->Text(), "apps/tools");
+	EXPECT_STREQ(
+	    dynamic_cast<LibMenuButton*>(vn_test::FindView(dialog, "std_dir"))->Text(), "User");
 	EXPECT_STREQ(dynamic_cast<BButton*>(vn_test::FindView(dialog, "add"))->Label(), "Modify");
 
 	// Another row closes the dialog without sending anything.
@@ -218,7 +220,8 @@ TEST_F(DestinationsTest, ModifyShowsTheFolderAndCommonOnesNeedTheVariable)
 	editing->Unlock();
 	ASSERT_TRUE(vn_test::WaitUntil([&] { return Dialog() != nullptr; }));
 	ASSERT_TRUE(vn_test::WaitForIdle());
-	EXPECT_STREQ(dynamic_cast<BTextView*>(vn_test::FindView(Dialog(), "name"))->Text(), "CC:StartUp");
+	EXPECT_STREQ(
+	    dynamic_cast<BTextView*>(vn_test::FindView(Dialog(), "name"))->Text(), "CC:StartUp");
 
 	// Quitting the window takes its dialog along.
 	editing->Lock();

@@ -62,8 +62,8 @@ protected:
 			fList->ScrollTo(BPoint(0, frame.top - 20));
 		fHost->Unlock();
 		ASSERT_TRUE(vn_test::WaitForIdle());
-		ASSERT_TRUE(vn_test::Click(fHost, "InstallListView", BPoint(200, frame.top + 8), 1, 0,
-		    buttons));
+		ASSERT_TRUE(
+		    vn_test::Click(fHost, "InstallListView", BPoint(200, frame.top + 8), 1, 0, buttons));
 		ASSERT_TRUE(vn_test::WaitForIdle());
 	}
 };
@@ -231,7 +231,8 @@ TEST_F(InstallEditorsTest, FreeTextIsEditedInAFloatingWindow)
 	ClickRow(Attribute(1, "auto_launch"));
 	EXPECT_STREQ(reason->Value(), "old and new \xc3\xa9");
 	EXPECT_EQ(fList->TextEditor(), nullptr);
-	ASSERT_TRUE(vn_test::WaitUntil([] { return vn_test::FindWindow("Auto Launch Rational") == nullptr; }));
+	ASSERT_TRUE(
+	    vn_test::WaitUntil([] { return vn_test::FindWindow("Auto Launch Rational") == nullptr; }));
 }
 
 TEST_F(InstallEditorsTest, ContextMenuRemovesTheWholeFile)
@@ -252,4 +253,16 @@ TEST_F(InstallEditorsTest, ContextMenuRemovesTheWholeFile)
 	fHost->Lock();
 	EXPECT_EQ(fList->CountFileItems(), 1);
 	fHost->Unlock();
+}
+
+TEST_F(InstallEditorsTest, ClosingTheWindowClosesAnOpenEditor)
+{
+	ClickRow(Attribute(1, "auto_launch_reason"));
+	ASSERT_NE(fList->TextEditor(), nullptr);
+	ASSERT_TRUE(vn_test::WaitForIdle());
+	fHost->Lock();
+	fHost->Quit();
+	ASSERT_TRUE(
+	    vn_test::WaitUntil([] { return vn_test::FindWindow("Auto Launch Rational") == nullptr; }));
+	EXPECT_EQ(vn_test::FindWindow("Host"), nullptr);
 }

@@ -22,7 +22,8 @@ Labels(InstallListView* list, InstallListItem* row)
 	int32 index = list->FullListIndexOf(row);
 	for (int32 i = index + 1;
 	     i < list->FullListCountItems() && list->FullListItemAt(i)->OutlineLevel() > 0; i++)
-		labels.push_back(std::string(dynamic_cast<MetaListItem*>(list->FullListItemAt(i))->Label()));
+		labels.push_back(
+		    std::string(dynamic_cast<MetaListItem*>(list->FullListItemAt(i))->Label()));
 	return labels;
 }
 
@@ -131,10 +132,12 @@ TEST_F(InstallListTest, ProjectRoundTripsThroughTheConfiguration)
 	ASSERT_EQ(fList->CountFileItems(), 6);
 	for (int32 i = 0; i < 6; i++)
 		EXPECT_STREQ(fList->FileItemAt(i)->PathText(), paths[i].c_str()) << i;
-	EXPECT_STREQ(fList->FindItemUnder(fList->FileItemAt(0), "destination")->Value(), "Tools Folder");
+	EXPECT_STREQ(
+	    fList->FindItemUnder(fList->FileItemAt(0), "destination")->Value(), "Tools Folder");
 	EXPECT_STREQ(fList->FindItemUnder(fList->FileItemAt(1), "link")->Value(), "Tools Folder");
 	EXPECT_STREQ(fList->FindItemUnder(fList->FileItemAt(2), "destination")->Value(), "Common Bin");
-	EXPECT_STREQ(fList->FindItemUnder(fList->FileItemAt(3), "destination_exists")->Value(), "Rename");
+	EXPECT_STREQ(
+	    fList->FindItemUnder(fList->FileItemAt(3), "destination_exists")->Value(), "Rename");
 	EXPECT_STREQ(fList->FindItemUnder(fList->FileItemAt(4), "auto_launch")->Value(), "True");
 	EXPECT_STREQ(fList->FindItemUnder(fList->FileItemAt(4), "auto_launch_reason")->Value(),
 	    "Starts the\nservice \xe2\x9c\x93");
@@ -365,4 +368,23 @@ TEST_F(InstallListTest, RenamingACustomDestinationRenamesItsRows)
 	fHost->Unlock();
 	EXPECT_EQ(vn_test::Alerts().back().text,
 	    "You may not have a custom destination named 'User Selected'");
+}
+
+TEST_F(InstallListTest, HundredThousandRowsLoad)
+{
+	BMessage instructions;
+	for (int i = 0; i < 100000; i++) {
+		BMessage entry;
+		entry.AddString("file_name", ("/nowhere/file " + std::to_string(i)).c_str());
+		entry.AddInt8("file_type", int8(i % 3));
+		instructions.AddMessage("install_file", &entry);
+	}
+	fHost->Lock();
+	fList->Read(instructions);
+	EXPECT_EQ(fList->CountFileItems(), 100000);
+	EXPECT_TRUE(fList->Exists(BPath("/nowhere/file 99999")));
+	// Types 0 and 2 get five rows, type 1 seven.
+	EXPECT_EQ(fList->FullListCountItems(), 100000 + 5 * 66667 + 7 * 33333);
+	fHost->Unlock();
+	ASSERT_TRUE(vn_test::WaitForIdle());
 }

@@ -54,7 +54,8 @@ TEST_F(InstallListTest, AddButtonOpensOnePanelForFilesAndFolders)
 	ASSERT_NE(fHost->pane->FilePanel(), nullptr);
 	LibFilePanel* panel = fHost->pane->FilePanel();
 	ASSERT_TRUE(vn_test::ChooseInOpenPanel({ a, folder, b }));
-	ASSERT_TRUE(vn_test::WaitUntil([&] { return fHost->Count(InstallListView::kFilesDropped) == 1; }));
+	ASSERT_TRUE(
+	    vn_test::WaitUntil([&] { return fHost->Count(InstallListView::kFilesDropped) == 1; }));
 	fHost->Lock();
 	ASSERT_EQ(fList->CountFileItems(), 3);
 	EXPECT_STREQ(fList->FileItemAt(0)->PathText(), b.c_str());
@@ -86,7 +87,8 @@ TEST_F(InstallListTest, FilesDroppedFromAFileManagerLandWhereDropped)
 	ASSERT_TRUE(vn_test::WaitForIdle());
 	// Dropped on "last": the files go before it, in order.
 	ASSERT_TRUE(vn_test::DropFiles(fHost, "InstallListView", BPoint(100, 25), paths));
-	ASSERT_TRUE(vn_test::WaitUntil([&] { return fHost->Count(InstallListView::kFilesDropped) == 1; }));
+	ASSERT_TRUE(
+	    vn_test::WaitUntil([&] { return fHost->Count(InstallListView::kFilesDropped) == 1; }));
 	fHost->Lock();
 	ASSERT_EQ(fList->CountFileItems(), 7);
 	EXPECT_STREQ(fList->FileItemAt(0)->PathText(), first.c_str());
@@ -100,7 +102,8 @@ TEST_F(InstallListTest, FilesDroppedFromAFileManagerLandWhereDropped)
 	// Below the last row they are appended; ones already listed are skipped.
 	std::string more = File("drop/more");
 	ASSERT_TRUE(vn_test::DropFiles(fHost, "InstallListView", BPoint(100, 190), { paths[0], more }));
-	ASSERT_TRUE(vn_test::WaitUntil([&] { return fHost->Count(InstallListView::kFilesDropped) == 2; }));
+	ASSERT_TRUE(
+	    vn_test::WaitUntil([&] { return fHost->Count(InstallListView::kFilesDropped) == 2; }));
 	fHost->Lock();
 	ASSERT_EQ(fList->CountFileItems(), 8);
 	EXPECT_STREQ(fList->FileItemAt(7)->PathText(), more.c_str());

@@ -101,27 +101,27 @@ TEST_F(InstallListTest, DamagedEntryFieldsAreRefused)
 		    FileListItem::kPlainFile, 0, 2, true },
 		{ "mistyped fields",
 		    [](BMessage& m) {
-			    m.AddString("file_type", "2");
-			    m.AddString("file_size", "12");
-			    m.AddInt32("groups", 3);
-			    m.AddString("file_icon", "x");
+		        m.AddString("file_type", "2");
+		        m.AddString("file_size", "12");
+		        m.AddInt32("groups", 3);
+		        m.AddString("file_icon", "x");
 		    },
 		    FileListItem::kPlainFile, 0, 0, true },
 		{ "oversized icon",
 		    [](BMessage& m) {
-			    BMessage icon;
-			    icon.AddRect("_frame", BRect(0, 0, 32767, 32767));
-			    icon.AddInt32("_cspace", B_RGB32);
-			    m.AddMessage("file_icon", &icon);
+		        BMessage icon;
+		        icon.AddRect("_frame", BRect(0, 0, 32767, 32767));
+		        icon.AddInt32("_cspace", B_RGB32);
+		        m.AddMessage("file_icon", &icon);
 		    },
 		    FileListItem::kPlainFile, 0, 0, true },
 		{ "icon without pixels",
 		    [](BMessage& m) {
-			    BMessage icon;
-			    icon.AddRect("_frame", BRect(0, 0, 15, 15));
-			    icon.AddInt32("_cspace", B_CMAP8);
-			    icon.AddData("_data", B_RAW_TYPE, "ab", 2);
-			    m.AddMessage("file_icon", &icon);
+		        BMessage icon;
+		        icon.AddRect("_frame", BRect(0, 0, 15, 15));
+		        icon.AddInt32("_cspace", B_CMAP8);
+		        icon.AddData("_data", B_RAW_TYPE, "ab", 2);
+		        m.AddMessage("file_icon", &icon);
 		    },
 		    FileListItem::kPlainFile, 0, 0, true },
 	};

@@ -165,7 +165,8 @@ TEST_F(TypesWindowTest, NamesAreEditedInPlaceAndRefusedWhenUnusable)
 		ASSERT_TRUE(vn_test::WaitForIdle());
 		EXPECT_EQ(GroupNames()[2], "DocsExtra") << c.typed;
 		EXPECT_EQ(vn_test::Alerts().back().text, c.warning);
-		EXPECT_STREQ(fWindow->Table()->TableItemAt(2)->FindCell("group")->FindString(), "DocsExtra");
+		EXPECT_STREQ(
+		    fWindow->Table()->TableItemAt(2)->FindCell("group")->FindString(), "DocsExtra");
 	}
 
 	// Renaming renames the group in every file; a file in two groups keeps both.
@@ -256,8 +257,8 @@ TEST_F(TypesWindowTest, DraggingRowsReordersTheGroups)
 	BRect second = fWindow->Table()->ItemFrame(1);
 	fWindow->Unlock();
 	int32 before = fHost->Count(TypesWindow::kSaveGroups);
-	ASSERT_TRUE(vn_test::Drag(fWindow, "table", BPoint(20, second.top + 4),
-	    BPoint(20, first.top + 2), 10));
+	ASSERT_TRUE(
+	    vn_test::Drag(fWindow, "table", BPoint(20, second.top + 4), BPoint(20, first.top + 2), 10));
 	ASSERT_TRUE(vn_test::WaitForIdle());
 	EXPECT_EQ(GroupNames(), (std::vector<std::string> { "Extras", "Typical" }));
 	EXPECT_GT(fHost->Count(TypesWindow::kSaveGroups), before);

@@ -4,7 +4,11 @@
 
 #include "EditorFixture.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
 
 #include <filesystem>
 #include <functional>
@@ -14,10 +18,13 @@
 #include <StringItem.h>
 #include <NodeInfo.h>
 
+#include "FileListItem.h"
 #include "InstallAboutPane.h"
 #include "InstallCompletionPane.h"
 #include "InstallImage.h"
 #include "InstallLicensePane.h"
+#include "InstallListView.h"
+#include "LibPathUtils.h"
 #include "LicenseTextView.h"
 #include "InstallOptionsPane.h"
 #include "InstallRequirementsPane.h"
@@ -121,8 +128,8 @@ FillProject(InstallDevWin* window)
 	BMessage libraries;
 	BListView* list = window->RequirementsPane()->LibraryList();
 	if (list->CountItems() > 0) {
-		const char* path = static_cast<BStringItem*>(list->ItemAt(0))->Text();
-		libraries.AddString("req_shared_library_name", strrchr(path, '/') + 1);
+		libraries.AddString(
+			"req_shared_library_name", static_cast<FileListItem*>(list->ItemAt(0))->Leaf());
 	}
 	libraries.AddBool("req_shared_librry_req", true);
 	requirements.AddMessage("req_shared_library", &libraries);
@@ -475,4 +482,33 @@ TEST_F(EditorTest, PreferencesKeepTheFoldersOfEveryWindow)
 	EXPECT_TRUE(third->Folders().IsCustom("Beta"));
 	EXPECT_FALSE(third->Folders().IsCustom("Alpha"));
 	third->Unlock();
+}
+
+TEST_F(EditorTest, SizesOver2GiBAndLateTimesTravelWhole)
+{
+	// A sparse file of 3 GiB takes no room on the disk.
+	std::string path = VarnookTest::WriteFile("big/huge.bin", "");
+	const int64 size = int64(3) << 30;
+	ASSERT_EQ(truncate(path.c_str(), size), 0);
+	// 1 January 2100, beyond what 32 bits of seconds hold.
+	const int64 late = 4102444800LL;
+	struct timespec times[2] = { { time_t(late), 0 }, { time_t(late), 0 } };
+	ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+
+	EXPECT_EQ(LibEntrySize(path.c_str(), false), INT32_MAX);
+	EXPECT_EQ(LibEntrySize64(path.c_str(), false), size);
+
+	InstallDevWin* window = NewWindow();
+	entry_ref ref;
+	ASSERT_EQ(get_ref_for_path(path.c_str(), &ref), B_OK);
+	window->Lock();
+	window->InstallList()->AddFile(ref);
+	window->Unlock();
+	BMessage config = Configuration(window);
+	BMessage instructions, file;
+	ASSERT_EQ(config.FindMessage("install_instructions", &instructions), B_OK);
+	ASSERT_EQ(instructions.FindMessage("install_file", &file), B_OK);
+	EXPECT_EQ(file.GetInt32("file_size", 0), INT32_MAX);
+	EXPECT_EQ(file.GetInt64("file_size64", 0), size);
+	EXPECT_EQ(file.GetInt64("file_modified", 0), late);
 }

@@ -204,6 +204,8 @@ TEST_F(EditorTest, EveryWindowGetsTheSoundsOfTheOneSoundsFolder)
 	config.AddString("app_name", "Sound");
 	config.AddString("audio_file", "Chime.wav");
 	ASSERT_EQ(Load(second, WriteDocument("sound", config)), B_OK);
+	// Saved before the list is filled, the project keeps its sound.
+	EXPECT_STREQ(Configuration(second).GetString("audio_file", ""), "Chime.wav");
 	fApp->Pulse();
 	vn_test::WaitForIdle();
 	EXPECT_TRUE(first->SoundsScanned());
@@ -263,6 +265,18 @@ TEST_F(EditorTest, DependentApplicationsComeFromThePanelOnce)
 	ASSERT_TRUE(vn_test::Click(window, "dep_app_rem_btn", BPoint(10, 10)));
 	vn_test::WaitForIdle();
 	EXPECT_EQ(list->CountItems(), 0);
+
+	// The panel is the window's: it goes when the window closes.
+	ASSERT_TRUE(vn_test::Click(window, "dep_app_add_btn", BPoint(10, 10)));
+	vn_test::WaitForIdle();
+	EXPECT_GE(vn_test::Windows().size(), 2u);
+	window->Lock();
+	window->Dirty(false);
+	window->Unlock();
+	ASSERT_TRUE(vn_test::ChooseMenuItem(window, { "File", "Close" }));
+	vn_test::WaitForIdle();
+	for (BWindow* left : vn_test::Windows())
+		ADD_FAILURE() << "still open: " << left->Title();
 }
 
 TEST_F(EditorTest, ARenamedDocumentMarksTheProjectChanged)

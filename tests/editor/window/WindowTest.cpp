@@ -23,6 +23,7 @@
 #include "LibEditEntry.h"
 
 #include <functional>
+#include <tuple>
 
 TEST_F(EditorTest, EveryTopicShowsItsPaneUnclipped)
 {
@@ -243,11 +244,53 @@ TEST_F(EditorTest, SavingChecksTheProjectFirst)
 	window->AboutPane()->AppNameEntry()->SetText("Tool");
 	window->SaveFileName(name);
 	EXPECT_STREQ(name, "ToolFolder");
-	window->AboutPane()->Image();
 	window->Unlock();
 	TypeInto(window, "version", "2.0");
 	window->Lock();
 	window->SaveFileName(name);
 	window->Unlock();
 	EXPECT_STREQ(name, "Tool-2.0");
+}
+
+TEST_F(EditorTest, FieldsTakeOnlyWhatTheyMayHold)
+{
+	InstallDevWin* window = NewWindow();
+	const std::vector<std::tuple<const char*, size_t>> about = {
+		{ "appname", 32 }, { "version", 15 }, { "release_date", 30 }, { "company", 50 },
+		{ "support_email", 40 },
+	};
+	for (const auto& [name, limit] : about) {
+		ASSERT_TRUE(vn_test::TypeText(window, ("a;b" + std::string(80, 'x')).c_str(), name));
+		vn_test::WaitForIdle();
+		LibEditEntry* entry = dynamic_cast<LibEditEntry*>(window->FindView(name));
+		ASSERT_NE(entry, nullptr) << name;
+		std::string text = entry->Text();
+		EXPECT_EQ(text.size(), limit) << name;
+		EXPECT_EQ(text.find(';'), std::string::npos) << name;
+	}
+
+	ClickTopic(window, "User Scripts");
+	ASSERT_TRUE(vn_test::Click(window, "UserBootscript_selected", BPoint(5, 7)));
+	vn_test::WaitForIdle();
+	LibEditEntry* tag = dynamic_cast<LibEditEntry*>(window->FindView("UserBootscript_header"));
+	ASSERT_NE(tag, nullptr);
+	window->Lock();
+	tag->SetText("");
+	window->Unlock();
+	ASSERT_TRUE(vn_test::TypeText(window, "my tag-1_x!", "UserBootscript_header"));
+	vn_test::WaitForIdle();
+	EXPECT_STREQ(tag->Text(), "MYTAG-1_X");
+	ASSERT_TRUE(vn_test::TypeText(window, std::string(40, 'z').c_str(), "UserBootscript_header"));
+	vn_test::WaitForIdle();
+	EXPECT_EQ(strlen(tag->Text()), 30u);
+
+	// A section that is on needs a tag before the project can be saved.
+	window->Lock();
+	tag->SetText("   ");
+	window->Unlock();
+	vn_test::AnswerNextAlert(0);
+	window->Lock();
+	EXPECT_FALSE(window->ScriptPane()->Verify());
+	window->Unlock();
+	EXPECT_EQ(AlertTexts(), std::vector<std::string> { "UserBootscript tag is required." });
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -108,6 +109,17 @@ TEST_F(ZipTest, FolderMembersAreRelativeToTheParentAndUnpackBack)
 	EXPECT_EQ(ReadFile(Path("pkg/readme")), "hello");
 	EXPECT_EQ(ReadFile(Path("pkg/sub/data")), std::string(100000, 'x'));
 	EXPECT_TRUE(fs::is_directory(Path("pkg/empty")));
+}
+
+TEST_F(ZipTest, TheSameFilesGiveTheSameArchiveWhateverTheirAccessTime)
+{
+	std::string file = WriteFile("src/data.txt", "the same bytes");
+	ASSERT_TRUE(LibZip(Path("first.zip").c_str(), BPath(file.c_str()), 6));
+	// Read later, owned by someone else: the archive does not change.
+	struct timespec times[2] = { { 1000000, 0 }, { 0, UTIME_OMIT } };
+	ASSERT_EQ(utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+	ASSERT_TRUE(LibZip(Path("second.zip").c_str(), BPath(file.c_str()), 6));
+	EXPECT_EQ(ReadFile(Path("first.zip")), ReadFile(Path("second.zip")));
 }
 
 TEST_F(ZipTest, ArchiveNameWithoutExtensionIsKeptAsGiven)

@@ -19,6 +19,7 @@
 
 #include "InstallerFixture.h"
 #include "InstallerWindow.h"
+#include "UninstallWindow.h"
 
 using namespace RuntimeTest;
 using VarnookTest::TestDir;
@@ -225,4 +226,45 @@ TEST_F(InstallerPagesTest, AFailedInstallIsShownAsAFailure)
 	    << Text(window, "finished_text");
 	EXPECT_EQ(InstallerWindow::Result(), 1);
 	Shot(window, "failed");
+}
+
+TEST_F(InstallerPagesTest, TheUninstallerPageRemovesTheProductAndAsksAboutChangedFiles)
+{
+	InstallOptions options;
+	options.systemWide = false;
+	options.target = TestDir() + "/Tarn";
+	options.groups = { "Full" };
+	UnattendedUI quiet(true);
+	InstallConfig config;
+	config.Read(fPackage.Configuration());
+	InstallSession session(fPackage, config, quiet);
+	ASSERT_TRUE(session.Install(options, session.Selected(options.groups))) << session.Error();
+	Write(options.target + "/guide.txt", "my own notes");
+
+	InstallRecord record;
+	ASSERT_TRUE(InstallRecord::ReadFrom(options.target + "/Uninstall Tarn Editor", record));
+	UninstallWindow* window = new UninstallWindow(record);
+	window->Show();
+	ASSERT_TRUE(vn_test::WaitForIdle());
+	EXPECT_NE(Text(window, "uninstall_text").find("remove " + options.target + "/tool"),
+	    std::string::npos)
+	    << Text(window, "uninstall_text");
+	Shot(window, "uninstall");
+
+	vn_test::ClearAlerts();
+	vn_test::AnswerNextAlert(0); // "Keep It"
+	Press(window, "remove");
+	ASSERT_TRUE(vn_test::WaitUntil([&] { return UninstallWindow::Result() != 2; }, 30000000));
+	ASSERT_TRUE(vn_test::WaitForIdle());
+	std::vector<vn_test::AlertRecord> alerts = vn_test::Alerts();
+	ASSERT_EQ(alerts.size(), 1u);
+	EXPECT_EQ(alerts[0].text,
+	    "'" + options.target + "/guide.txt' was changed since it was installed. Remove it anyway?");
+	EXPECT_EQ(Read(options.target + "/guide.txt"), "my own notes");
+	EXPECT_FALSE(Exists(options.target + "/tool"));
+	EXPECT_FALSE(Exists(options.target + "/Uninstall Tarn Editor"));
+	EXPECT_NE(Text(window, "uninstall_text").find("Tarn Editor 2.1 was removed."), std::string::npos)
+	    << Text(window, "uninstall_text");
+	EXPECT_EQ(UninstallWindow::Result(), 0);
+	Shot(window, "uninstalled");
 }

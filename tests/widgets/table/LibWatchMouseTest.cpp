@@ -43,7 +43,9 @@ TEST_F(TableTest, TheWatcherReportsTheReleaseAndStops)
 	ASSERT_TRUE(vn_test::WaitForIdle());
 	watcher.SetSerial(5);
 	ASSERT_EQ(watcher.Go("watch_mouse_drag", new BMessenger(view), 10, false), B_OK);
-	LetWatcherSee();
+	// The first reading only remembers the pointer; give a busy machine time for it.
+	bigtime_t until = system_time() + 400000;
+	vn_test::WaitUntil([until] { return system_time() >= until; }, 1000000);
 	ASSERT_TRUE(vn_test::MouseUp(fWindow, "watched", BPoint(30, 40), B_SHIFT_KEY));
 	ASSERT_TRUE(vn_test::WaitUntil([&] { return view->ended > 0; }));
 	ASSERT_FALSE(view->seen.empty());

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <TextView.h>
+
 #include "LibEditEntry.h"
 #include "TableFixture.h"
 
@@ -234,4 +236,63 @@ TEST_F(TableTest, TheLatchExpandsWithoutChangingTheSelection)
 	EXPECT_EQ(Shown(1), (std::vector<std::string> { "top", "child", "other" }));
 	EXPECT_EQ(fTable->CurrentSelectionUid(), 2);
 	Screenshot(fWindow, "table-latch");
+}
+
+TEST_F(TableKeysTest, ShiftTabGoesBackAndLosingTheFocusEndsTheEditWhenAsked)
+{
+	MakeTable(false, 0, TableListView::kEndEditOnFocusLoss);
+	Column("name", "Name", 100);
+	Column("note", "Note", 100);
+	fTable->AddItem(Row(1, { "alpha", "one" }));
+	BTextView* other = new BTextView(BRect(10, 270, 200, 290), "other", BRect(0, 0, 180, 18),
+	    B_FOLLOW_NONE, B_WILL_DRAW | B_NAVIGABLE);
+	fWindow->AddChild(other);
+	ShowWindow();
+	ASSERT_TRUE(fWindow->Lock());
+	fTable->MakeFocus(true);
+	fTable->Select(0);
+	fWindow->Unlock();
+	ASSERT_TRUE(vn_test::TypeKey(fWindow, vn_test::KEY_ENTER));
+	ASSERT_TRUE(vn_test::TypeKey(fWindow, vn_test::KEY_TAB, B_SHIFT_KEY));
+	ASSERT_TRUE(vn_test::WaitForIdle());
+	EXPECT_EQ(fTable->EditColumn(), fTable->ColumnAt("note"));
+	ASSERT_TRUE(vn_test::TypeText(fWindow, "two"));
+	ASSERT_TRUE(vn_test::Click(fWindow, "other", BPoint(5, 5)));
+	ASSERT_TRUE(vn_test::WaitForIdle());
+	EXPECT_EQ(fTable->EditRow(), nullptr);
+	EXPECT_EQ(fTable->CurrentSelection(), -1);
+	EXPECT_STREQ(fRows[0]->CellAt(1)->FindString(), "two");
+}
+
+TEST_F(TableKeysTest, DraggingAFolderInAnOutlineTakesItsHiddenRowsAlong)
+{
+	MakeTable(true, TableListView::kDragReorders);
+	fTable->AddColumn(new TableColumn("latch", "", 15, COLUMN_EXPANDER, 15, 0));
+	Column("name", "Name", 120, COLUMN_SORTABLE | COLUMN_FOLLOWS_EXPANDER);
+	TableListItem* folder = Row(1, { "", "folder" }, 0, true);
+	fTable->AddItem(folder);
+	fTable->AddUnder(Row(2, { "", "inside" }), folder);
+	fTable->AddItem(Row(3, { "", "second" }));
+	fTable->AddItem(Row(4, { "", "third" }));
+	fTable->SetNotify(true);
+	ShowWindow();
+	ASSERT_TRUE(vn_test::Click(fWindow, "table", CellPoint(0, "name")));
+	ASSERT_TRUE(vn_test::WaitForIdle());
+	snooze(600000);
+	ASSERT_TRUE(vn_test::Drag(fWindow, "table", CellPoint(0, "name"), CellPoint(2, "name"), 6));
+	ASSERT_TRUE(vn_test::WaitForIdle());
+	EXPECT_EQ(Shown(1), (std::vector<std::string> { "second", "third", "folder" }));
+	ASSERT_EQ(fTable->FullListCountItems(), 4);
+	EXPECT_EQ(fTable->FullListItemAt(2), folder);
+	EXPECT_STREQ(fTable->FullListItemAt(3)->CellAt(1)->FindString(), "inside");
+	fTable->Expand(folder);
+	EXPECT_EQ(Shown(1), (std::vector<std::string> { "second", "third", "folder", "inside" }));
+	EXPECT_EQ(Posted(TableListView::kReordered).size(), 1u);
+
+	// An open folder moves with its shown rows.
+	snooze(600000);
+	ASSERT_TRUE(vn_test::Drag(fWindow, "table", CellPoint(2, "name"), CellPoint(0, "name"), 6));
+	ASSERT_TRUE(vn_test::WaitForIdle());
+	EXPECT_EQ(Shown(1), (std::vector<std::string> { "folder", "inside", "second", "third" }));
+	EXPECT_EQ(fTable->FullListItemAt(1)->UniqueId(), 2);
 }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ScrollBar.h>
+
 #include "TableFixture.h"
 #include "TableGalleryWindow.h"
 
@@ -30,4 +32,49 @@ TEST_F(TableGalleryTest, ShowsAHierarchicalTableOfSixKinds)
 	EXPECT_LT(table->CountItems(), total);
 	fGallery->Unlock();
 	Screenshot(fGallery, "table-gallery");
+}
+
+TEST_F(TableGalleryTest, NarrowColumnsCutTheirCellsAndLabelsWithDots)
+{
+	ASSERT_TRUE(fGallery->Lock());
+	TableListView* table = fGallery->Table();
+	table->ColumnAt("name")->SetWidth(90);
+	table->ColumnAt("modified")->SetWidth(45);
+	int32 first = table->IndexOfUid(1);
+	table->Select(first + 2);
+	fGallery->Unlock();
+	ASSERT_TRUE(vn_test::WaitForIdle());
+	ASSERT_TRUE(fGallery->Lock());
+	// Cells are cut when drawn; labels as soon as the width changes.
+	TableCell* cell = table->TableItemAt(first + 8)->FindCell("name");
+	ASSERT_NE(cell, nullptr);
+	EXPECT_NE(std::string(cell->ShownText()).find("..."), std::string::npos) << cell->ShownText();
+	EXPECT_STREQ(table->ColumnAt("modified")->HeaderText(), "Mo...");
+	fGallery->Unlock();
+	Screenshot(fGallery, "table-gallery-narrow");
+}
+
+TEST_F(TableGalleryTest, TheRowsStayBelowTheHeaderWhenTheWindowResizes)
+{
+	ASSERT_TRUE(fGallery->Lock());
+	BScrollBar* bar = fGallery->Table()->ScrollBar(B_VERTICAL);
+	ASSERT_NE(bar, nullptr);
+	float barTop = bar->Frame().top;
+	fGallery->Unlock();
+	ASSERT_TRUE(vn_test::ResizeWindow(fGallery, 500, 300));
+	ASSERT_TRUE(vn_test::WaitForIdle());
+	ASSERT_TRUE(vn_test::ResizeWindow(fGallery, 760, 520));
+	ASSERT_TRUE(vn_test::WaitForIdle());
+	ASSERT_TRUE(fGallery->Lock());
+	TableListView* table = fGallery->Table();
+	BRect header = table->HeaderView()->Frame();
+	BRect rows = table->Frame();
+	EXPECT_EQ(rows.top, header.bottom + 1);
+	EXPECT_EQ(rows.left, header.left);
+	EXPECT_EQ(rows.Width(), header.Width());
+	EXPECT_GT(rows.Height(), 300);
+	// The bar starts below the columns menu button, however often the window resizes.
+	EXPECT_EQ(bar->Frame().top, barTop);
+	fGallery->Unlock();
+	Screenshot(fGallery, "table-gallery-resized");
 }

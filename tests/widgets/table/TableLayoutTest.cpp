@@ -154,3 +154,22 @@ TEST_F(TableLayoutTest, DamagedMessagesRestoreWhatIsValid)
 	fTable->Restore(*list.Find(int32(2)));
 	EXPECT_EQ(Order(), (std::vector<std::string> { "a", "b", "c", "d" }));
 }
+
+TEST_F(TableLayoutTest, DebugLinesPrintThirtyTwoBitValues)
+{
+	TableLayout layout("wide");
+	layout.SetUid(-7);
+	TableColumnLayout* part = new TableColumnLayout;
+	part->SetName("a");
+	part->SetFlags(int32(0x80000001));
+	part->SetWidth(12.5f);
+	layout.Insert(part);
+	testing::internal::CaptureStderr();
+	layout.PrintToStream(1);
+	fTable->ColumnAt("a")->PrintToStream();
+	std::string text = testing::internal::GetCapturedStderr();
+	EXPECT_EQ(text,
+	    "TableLayout (wide) uid -7\n"
+	    "name (a), width 12.50, focus 0, flags -2147483647\n"
+	    "TableColumn: name a, label Alpha\n");
+}

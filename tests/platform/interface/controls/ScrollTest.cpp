@@ -279,7 +279,8 @@ TEST_F(ControlsTest, ScrollArrowsAreMirrorImagesAndTheBarEndsHitThem)
 {
 	MessageWindow* window = NewWindow(200, 200);
 	ContentView* target = new ContentView(BRect(10, 10, 109, 109), "target");
-	fPanel->AddChild(new BScrollView("scroll", target, B_FOLLOW_LEFT | B_FOLLOW_TOP, 0, true, true));
+	fPanel->AddChild(
+	    new BScrollView("scroll", target, B_FOLLOW_LEFT | B_FOLLOW_TOP, 0, true, true));
 	BScrollBar* vertical = target->ScrollBar(B_VERTICAL);
 	BScrollBar* horizontal = target->ScrollBar(B_HORIZONTAL);
 	vertical->SetRange(0, 500);

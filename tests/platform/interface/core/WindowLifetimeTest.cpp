@@ -54,8 +54,8 @@ public:
 
 TEST_F(GuiTest, TheDisplayClosesOnlyClosableWindows)
 {
-	RecordingWindow* dialog = new RecordingWindow(BRect(0, 0, 99, 99), "Not Closable",
-	    B_NOT_CLOSABLE | B_NOT_MINIMIZABLE | B_NOT_ZOOMABLE);
+	RecordingWindow* dialog = new RecordingWindow(
+	    BRect(0, 0, 99, 99), "Not Closable", B_NOT_CLOSABLE | B_NOT_MINIMIZABLE | B_NOT_ZOOMABLE);
 	ShowAndWait(dialog);
 	// The title bar's button or Alt+F4: the request is refused before
 	// QuitRequested() is asked.
@@ -97,6 +97,7 @@ TEST_F(GuiTest, AWindowThatQuitIsUnreachableByPointerAndMessenger)
 		// Whoever kept the pointer finds it gone without touching it.
 		EXPECT_FALSE(window->Lock());
 		EXPECT_NE(window->LockWithTimeout(1000), B_OK);
+		EXPECT_NE(window->PostMessage('ping'), B_OK);
 		EXPECT_FALSE(messenger.IsValid());
 		BMessage ping('ping');
 		EXPECT_NE(messenger.SendMessage(&ping), B_OK);

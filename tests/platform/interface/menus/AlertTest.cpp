@@ -339,9 +339,9 @@ TEST_F(PlatformMenuTest, EscapeCancelsAlertsAndDialogs)
 	};
 	for (const Case& c : cases) {
 		SCOPED_TRACE(c.buttons[0]);
-		BAlert* alert = new BAlert("", "Escape?", c.buttons[0],
-		    c.buttons.size() > 1 ? c.buttons[1] : nullptr,
-		    c.buttons.size() > 2 ? c.buttons[2] : nullptr);
+		BAlert* alert
+		    = new BAlert("", "Escape?", c.buttons[0], c.buttons.size() > 1 ? c.buttons[1] : nullptr,
+		        c.buttons.size() > 2 ? c.buttons[2] : nullptr);
 		int before = window->Count(kAnswer);
 		ASSERT_EQ(alert->Go(new BInvoker(new BMessage(kAnswer), window)), B_OK);
 		ASSERT_TRUE(vn_test::WaitForIdle());
@@ -365,7 +365,8 @@ TEST_F(PlatformMenuTest, EscapeCancelsAlertsAndDialogs)
 	const uint32 kOk = 'OKAY';
 	RecordingWindow* dialog = new RecordingWindow(BRect(100, 100, 399, 199), "Dialog");
 	dialog->AddChild(new BTextControl(BRect(10, 10, 289, 30), "name", "Name:", "", nullptr));
-	dialog->AddChild(new BButton(BRect(110, 60, 189, 84), "cancel", "Cancel", new BMessage(kCancel)));
+	dialog->AddChild(
+	    new BButton(BRect(110, 60, 189, 84), "cancel", "Cancel", new BMessage(kCancel)));
 	BButton* ok = new BButton(BRect(200, 60, 279, 84), "ok", "OK", new BMessage(kOk));
 	dialog->AddChild(ok);
 	ShowAndWait(dialog);

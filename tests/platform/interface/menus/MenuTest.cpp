@@ -540,7 +540,8 @@ TEST_F(PlatformMenuTest, MenuFieldLooksLikeATextControl)
 	BView* panel = new BView(window->Bounds(), "panel", B_FOLLOW_ALL, B_WILL_DRAW);
 	panel->SetViewColor(ui_color(B_PANEL_BACKGROUND_COLOR));
 	window->AddChild(panel);
-	BTextControl* text = new BTextControl(BRect(10, 10, 220, 30), "name", "Sound:", "Chime", nullptr);
+	BTextControl* text
+	    = new BTextControl(BRect(10, 10, 220, 30), "name", "Sound:", "Chime", nullptr);
 	panel->AddChild(text);
 	BPopUpMenu* menu = new BPopUpMenu("");
 	menu->AddItem(new BMenuItem("Chime", nullptr));
@@ -650,7 +651,8 @@ TEST_F(PlatformMenuTest, AClickThatClosesAMenuDoesNothingElse)
 {
 	DocumentWindow d = MakeDocumentWindow();
 	const uint32 kPressed = 'PRSD';
-	BButton* button = new BButton(BRect(20, 60, 119, 84), "button", "Press", new BMessage(kPressed));
+	BButton* button
+	    = new BButton(BRect(20, 60, 119, 84), "button", "Press", new BMessage(kPressed));
 	d.window->AddChild(button);
 	BCheckBox* box = new BCheckBox(BRect(20, 100, 159, 119), "box", "Option", nullptr);
 	d.window->AddChild(box);
@@ -781,7 +783,8 @@ TEST_F(PlatformMenuTest, MenuFieldOpensAtItsMarkedItem)
 	window->AddChild(field);
 	ShowAndWait(window);
 
-	ASSERT_TRUE(vn_test::Click(window, "size", field->MenuBar()->Frame().LeftTop() + BPoint(20, 5)));
+	ASSERT_TRUE(
+	    vn_test::Click(window, "size", field->MenuBar()->Frame().LeftTop() + BPoint(20, 5)));
 	ASSERT_TRUE(vn_test::WaitForIdle());
 	ASSERT_TRUE(menu->vn_IsOpen());
 	EXPECT_TRUE(menu->ItemAt(2)->IsSelected());

@@ -342,3 +342,18 @@ TEST_F(FilePanelTest, PanelNeitherBlocksQuittingNorOutlivesItsWindow)
 	EXPECT_TRUE(be_app->QuitRequested());
 	be_app->Unlock();
 }
+
+TEST_F(FilePanelTest, PanelsWearTheKitsLook)
+{
+	entry_ref folder = Ref(fFolder);
+	BFilePanel open(B_OPEN_PANEL, &fTarget, &folder);
+	open.Show();
+	ListedWhenRead();
+	mkdir("/tmp/varnook-shots", 0755);
+	ASSERT_TRUE(vn_test::SavePanelImage("/tmp/varnook-shots/panel-open.png"));
+	open.Hide();
+	BFilePanel save(B_SAVE_PANEL, &fTarget, &folder);
+	save.Show();
+	ListedWhenRead();
+	ASSERT_TRUE(vn_test::SavePanelImage("/tmp/varnook-shots/panel-save.png"));
+}

@@ -218,3 +218,43 @@ TEST_F(TextControlTest, Screenshot)
 	    &g, &b));
 	EXPECT_LT(r, 80);
 }
+
+TEST_F(TextControlTest, SelectedTextIsPastedWithTheMiddleButton)
+{
+	using namespace vn_test;
+	// Selecting "Ann" (a double click) makes it the primary selection; the
+	// middle button pastes it where it is pressed, the clipboard untouched.
+	ASSERT_TRUE(fWindow->Lock());
+	fCity->SetText("Rome");
+	BPoint onName = fName->TextView()->PointAt(1) + BPoint(0, 4);
+	BPoint cityEnd = fCity->TextView()->PointAt(4) + BPoint(3, 4);
+	fWindow->Unlock();
+	ASSERT_TRUE(Click(fWindow, "_input_", onName, 2));
+	ASSERT_TRUE(WaitForIdle());
+	BTextView* city = fCity->TextView();
+	ASSERT_TRUE(Click(fWindow, "city", fCity->ConvertFromScreen(city->ConvertToScreen(cityEnd)), 1,
+	    0, B_TERTIARY_MOUSE_BUTTON));
+	ASSERT_TRUE(WaitForIdle());
+	ASSERT_TRUE(fWindow->Lock());
+	EXPECT_STREQ(fCity->Text(), "RomeAnn");
+	EXPECT_STREQ(fName->Text(), "Ann");
+	int32 start = 0, end = 0;
+	city->GetSelection(&start, &end);
+	EXPECT_EQ(start, 7);
+	EXPECT_EQ(end, 7);
+	fWindow->Unlock();
+
+	// A hidden (password) field's selection stays private.
+	ASSERT_TRUE(fWindow->Lock());
+	fName->TextView()->HideTyping(true);
+	fName->SetText("secret");
+	fWindow->Unlock();
+	ASSERT_TRUE(Click(fWindow, "_input_", onName, 2));
+	ASSERT_TRUE(WaitForIdle());
+	ASSERT_TRUE(Click(fWindow, "city", fCity->ConvertFromScreen(city->ConvertToScreen(cityEnd)), 1,
+	    0, B_TERTIARY_MOUSE_BUTTON));
+	ASSERT_TRUE(WaitForIdle());
+	ASSERT_TRUE(fWindow->Lock());
+	EXPECT_EQ(std::string(fCity->Text()).find("secret"), std::string::npos) << fCity->Text();
+	fWindow->Unlock();
+}

@@ -1,8 +1,8 @@
-#include <cmath>
 #include <AppDefs.h>
 #include <Clipboard.h>
 #include <Message.h>
 #include <TypeConstants.h>
+#include <cmath>
 
 #include "TextViewFixture.h"
 

@@ -47,7 +47,7 @@ protected:
 		if (HasFailure()) {
 			std::string keep = "/tmp/varnook-shots/textview-" + std::string(what);
 			system(("mkdir -p /tmp/varnook-shots && cp " + shown + " " + keep + "-shown.png && cp "
-			           + fresh + " " + keep + "-fresh.png")
+			    + fresh + " " + keep + "-fresh.png")
 			           .c_str());
 		}
 	}
