@@ -7,8 +7,8 @@
 
 #include <GraphicsDefs.h>
 
+#include <algorithm>
 #include <mutex>
-#include <vector>
 
 namespace {
 
@@ -46,10 +46,21 @@ BuildMap()
 	// Ties go to the lower index. Only a few entries can be nearest: the
 	// cube's nearest point (its levels are a grid), the nearest greys and the
 	// desktop colours, so the table is built at start-up in a moment.
-	std::vector<std::vector<int>> inCell(32768);
+	// The entries lying in each cell, as chains: first[cell] is the first
+	// entry, next[i] the one after entry i (-1 ends a chain), in index order.
+	static int16 first[32768];
+	int16 next[255];
+	int16 last[32768];
+	std::fill(first, first + 32768, int16(-1));
 	for (int i = 0; i < 255; i++) {
 		const rgb_color& p = sMap.color_list[i];
-		inCell[(p.red >> 3) << 10 | (p.green >> 3) << 5 | (p.blue >> 3)].push_back(i);
+		int cell = (p.red >> 3) << 10 | (p.green >> 3) << 5 | (p.blue >> 3);
+		next[i] = -1;
+		if (first[cell] < 0)
+			first[cell] = int16(i);
+		else
+			next[last[cell]] = int16(i);
+		last[cell] = int16(i);
 	}
 	auto distance = [](int i, int r, int g, int b) {
 		const rgb_color& p = sMap.color_list[i];
@@ -62,8 +73,8 @@ BuildMap()
 		int r = (r5 << 3) + 4, g = (g5 << 3) + 4, b = (b5 << 3) + 4;
 		int candidates[16];
 		int count = 0;
-		if (!inCell[c].empty()) {
-			for (int i : inCell[c])
+		if (first[c] >= 0) {
+			for (int i = first[c]; i >= 0 && count < 16; i = next[i])
 				candidates[count++] = i;
 		} else {
 			candidates[count++] = 32 + level(r) * 36 + level(g) * 6 + level(b);
