@@ -153,6 +153,9 @@ int32 bytes_per_row_for(color_space space, int32 width);
 
 /// The colour of a palette index of the system colour map.
 const color_map* system_colors();
+/// The 256 colours of the system colour map alone (system_colors()->color_list),
+/// without building its inverse tables: for reading 8-bit pixels.
+const rgb_color* vn_system_color_list();
 
 /// Information about a colour space, as the platform reports it.
 bool bitmaps_support_space(color_space space, uint32* supportFlags);

@@ -13,10 +13,11 @@
 namespace {
 
 color_map sMap;
+std::once_flag sListOnce;
 std::once_flag sOnce;
 
 void
-BuildMap()
+BuildList()
 {
 	sMap.id = 0;
 	for (int i = 0; i < 32; i++)
@@ -39,6 +40,13 @@ BuildMap()
 	sMap.color_list[255] = make_color(0x77, 0x74, 0x77, 0);
 
 	sMap.color_list[31] = make_color(255, 255, 255);
+}
+
+// The inverse tables take a moment; only converting to 8-bit pixels needs them.
+void
+BuildMap()
+{
+	std::call_once(sListOnce, BuildList);
 
 	// Each 15-bit cell takes the entry lying in it that is nearest to its
 	// centre, so every palette colour finds itself (or its twin in the same
@@ -105,6 +113,13 @@ BuildMap()
 }
 
 } // namespace
+
+const rgb_color*
+vn_system_color_list()
+{
+	std::call_once(sListOnce, BuildList);
+	return sMap.color_list;
+}
 
 const color_map*
 system_colors()
