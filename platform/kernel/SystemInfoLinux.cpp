@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <string>
 
 #include <sys/sysinfo.h>
@@ -169,7 +170,16 @@ status_t get_system_info(system_info* info)
 
 	long processors = sysconf(_SC_NPROCESSORS_ONLN);
 	info->cpu_count = int32(processors > 0 ? processors : 1);
-	FillProcessor(info);
+	// The processor's facts do not change while the program runs: they are
+	// read once (reading /proc/cpuinfo takes a while on a machine of many cores).
+	static system_info sProcessor;
+	static std::once_flag sProcessorOnce;
+	std::call_once(sProcessorOnce, [] { FillProcessor(&sProcessor); });
+	info->platform_type = sProcessor.platform_type;
+	info->cpu_type = sProcessor.cpu_type;
+	info->cpu_revision = sProcessor.cpu_revision;
+	info->cpu_clock_speed = sProcessor.cpu_clock_speed;
+	info->bus_clock_speed = sProcessor.bus_clock_speed;
 	FillMemory(info);
 
 	struct sysinfo system;
