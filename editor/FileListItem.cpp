@@ -125,13 +125,18 @@ FileListItem::DisplayText() const
 void
 FileListItem::Write(BMessage& entry)
 {
-	const char* path = PathText();
-	entry.AddString("file_name", path);
-	entry.AddInt8("file_type", int8(fType));
-	// Measured once: the size with attributes (the int32 stops at its
-	// largest value, the exact size goes beside it) and the times.
 	LibEntryFacts facts;
-	LibMeasureEntry(path, true, facts);
+	LibMeasureEntry(PathText(), true, facts);
+	WriteMeasured(entry, facts);
+}
+
+void
+FileListItem::WriteMeasured(BMessage& entry, const LibEntryFacts& facts)
+{
+	entry.AddString("file_name", PathText());
+	entry.AddInt8("file_type", int8(fType));
+	// The size with attributes: the int32 stops at its largest value, the
+	// exact size goes beside it.
 	entry.AddInt32("file_size", LibClampSize(facts.size));
 	entry.AddInt64("file_size64", facts.size);
 	entry.AddInt64("file_creation", int64(facts.created));

@@ -1,13 +1,17 @@
 #include "LibPathUtils.h"
 
+#include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cstdint>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <string>
+#include <system_error>
 #include <sys/stat.h>
 #include <sys/xattr.h>
+#include <thread>
 #include <unistd.h>
 
 #include <AppFileInfo.h>
@@ -28,6 +32,10 @@ const char* kSymLinkKind = "Symbolic Link";
 const char* kUnknownKind = "Unknown";
 
 const char* kOwnExecutable = "/proc/self/exe";
+
+// LibMeasureEntries: at most this many threads, each taking this many entries at a time.
+const size_t kMeasureThreads = 4;
+const size_t kMeasureChunk = 256;
 
 // The real path of the running program.
 bool
@@ -365,6 +373,42 @@ LibMeasureEntry(const char* path, bool withAttributes, LibEntryFacts& facts)
 		(st.stx_mask & STATX_BTIME) != 0 ? st.stx_btime.tv_sec : st.stx_ctime.tv_sec);
 	facts.size = clamp64(entry_size(path, st.stx_mode, st.stx_size, withAttributes));
 	return true;
+}
+
+void
+LibMeasureEntries(
+	const std::vector<const char*>& paths, bool withAttributes, std::vector<LibEntryFacts>& facts)
+{
+	size_t count = paths.size();
+	facts.assign(count, LibEntryFacts());
+	// Each look is a few system calls that mostly wait on the kernel, so a
+	// few threads take turns at chunks of the list.
+	size_t workers = std::max(1u, std::thread::hardware_concurrency());
+	workers = std::min(workers, kMeasureThreads);
+	workers = std::min(workers, (count + kMeasureChunk - 1) / kMeasureChunk);
+	std::atomic<size_t> next(0);
+	auto measure = [&]() {
+		for (;;) {
+			size_t start = next.fetch_add(kMeasureChunk);
+			if (start >= count)
+				return;
+			size_t end = std::min(count, start + kMeasureChunk);
+			for (size_t i = start; i < end; i++)
+				LibMeasureEntry(paths[i], withAttributes, facts[i]);
+		}
+	};
+	std::vector<std::thread> threads;
+	for (size_t i = 1; i < workers; i++) {
+		try {
+			threads.emplace_back(measure);
+		} catch (const std::system_error&) {
+			// No thread to be had: this one measures what is left.
+			break;
+		}
+	}
+	measure();
+	for (std::thread& thread : threads)
+		thread.join();
 }
 
 int32

@@ -5,6 +5,7 @@
 // information).
 
 #include <ctime>
+#include <vector>
 
 #include <Entry.h>
 #include <Path.h>
@@ -70,6 +71,10 @@ struct LibEntryFacts {
 /// Measures the entry (not following a link) with one stat and, per node,
 /// one attribute listing; false, with everything 0, when it cannot be looked at.
 bool LibMeasureEntry(const char* path, bool withAttributes, LibEntryFacts& facts);
+/// Measures every path (as LibMeasureEntry) into facts, in the same order; a
+/// long list is shared among a few threads.
+void LibMeasureEntries(
+	const std::vector<const char*>& paths, bool withAttributes, std::vector<LibEntryFacts>& facts);
 
 /// Asks the desktop to open the entry (a folder in the file manager, a file
 /// in its application); false when path does not exist or nothing can open it.

@@ -206,6 +206,32 @@ TEST_F(FileUtilsTest, MeasuredEntriesMatchTheSeparateCalls)
 	EXPECT_EQ(LibClampSize(12), 12);
 }
 
+// A long list is measured in pieces by several threads; every result must
+// still land at its own path's place.
+TEST_F(FileUtilsTest, MeasuringManyEntriesKeepsTheirOrder)
+{
+	std::vector<std::string> names;
+	for (int i = 0; i < 700; i++) {
+		std::string name = "many/" + std::to_string(i);
+		if (i % 7 != 3)
+			WriteFile(name, std::string(size_t(i), 'x'));
+		names.push_back(Path(name));
+	}
+	std::vector<const char*> paths;
+	for (const std::string& name : names)
+		paths.push_back(name.c_str());
+	paths.push_back(nullptr);
+	std::vector<LibEntryFacts> facts(3);
+	LibMeasureEntries(paths, true, facts);
+	ASSERT_EQ(facts.size(), paths.size());
+	for (int i = 0; i < 700; i++)
+		EXPECT_EQ(facts[size_t(i)].size, i % 7 == 3 ? 0 : i) << names[size_t(i)];
+	EXPECT_EQ(facts.back().size, 0);
+
+	LibMeasureEntries({}, true, facts);
+	EXPECT_TRUE(facts.empty());
+}
+
 TEST_F(FileUtilsTest, MimeTypesAndKinds)
 {
 	WriteFile("notes.txt", "plain words\n");
