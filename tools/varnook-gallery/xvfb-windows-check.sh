@@ -99,7 +99,7 @@ nap 1
 # Points in the gallery window's content (see xvfb-check.sh).
 dialogButton="155 139"
 alertButton="55 168"
-checkbox="28 55"
+advance="55 139"
 fileTitle="20 10"
 # The dialog's buttons (320 x 140, two 80-pixel buttons in the strip).
 dialogOk="226 115"
@@ -161,7 +161,7 @@ for round in $(seq "$rounds"); do
 	nap 0.4
 	click "$wid" $fileTitle
 	nap 1
-	click "$wid" $checkbox
+	click "$wid" $advance
 	nap 1
 	keyto "$wid" Escape
 done
@@ -185,8 +185,8 @@ cat "$home/output.txt"
 for line in "dialog OK" "dialog Cancel" "alert closed" "panel cancelled" "menu Quit"; do
 	grep -qxF "$line" "$home/output.txt" || fail "no \"$line\""
 done
-# The click beside the open menu closed it without toggling the check box.
-grep -q "^checkbox" "$home/output.txt" && fail "a click that closed a menu toggled the check box"
+# The click beside the open menu closed it without pressing the button under it.
+grep -q "^button Advance" "$home/output.txt" && fail "a click that closed a menu pressed a button"
 if [ "${VARNOOK_VALGRIND:-}" = 1 ]; then
 	echo "--- valgrind"
 	grep -E "ERROR SUMMARY|Invalid (read|write|free)" "$home/valgrind.txt"
