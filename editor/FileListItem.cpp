@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <sys/stat.h>
 
 #include <Entry.h>
@@ -144,7 +145,7 @@ FileListItem::Write(BMessage& entry)
 	BMessage icon;
 	if (fIcon != nullptr)
 		fIcon->Archive(&icon, true);
-	entry.AddMessage("file_icon", &icon);
+	entry.vn_AddMessage("file_icon", std::move(icon));
 }
 
 void

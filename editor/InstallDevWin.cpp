@@ -279,7 +279,7 @@ InstallDevWin::GetConfiguration(BMessage& config)
 	BMessage instructions;
 	BMessage customFolders;
 	_WriteInstallList(instructions, customFolders);
-	config.AddMessage("install_instructions", &instructions);
+	config.vn_AddMessage("install_instructions", std::move(instructions));
 
 	if (fOptions->CreateStartUp()) {
 		bool carried = false;

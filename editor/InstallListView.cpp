@@ -1,6 +1,7 @@
 #include "InstallListView.h"
 
 #include <algorithm>
+#include <utility>
 #include <cstring>
 #include <vector>
 
@@ -556,12 +557,12 @@ InstallListView::Write(BMessage& instructions, BMessage& customFolders)
 	for (int32 i = 0; i < total; i++) {
 		BListItem* item = FullListItemAt(i);
 		if (InstallListItem* row = dynamic_cast<InstallListItem*>(item)) {
+			// The records are handed over, not copied: a large project
+			// would otherwise be built twice.
 			if (open) {
-				entry.AddMessage("install_meta", &meta);
-				instructions.AddMessage("install_file", &entry);
+				entry.vn_AddMessage("install_meta", std::move(meta));
+				instructions.vn_AddMessage("install_file", std::move(entry));
 			}
-			entry.MakeEmpty();
-			meta.MakeEmpty();
 			row->Write(entry);
 			open = true;
 			continue;
@@ -575,13 +576,13 @@ InstallListView::Write(BMessage& instructions, BMessage& customFolders)
 			if (folder != nullptr) {
 				BMessage record;
 				folder->Write(record);
-				customFolders.AddMessage("custom_folder", &record);
+				customFolders.vn_AddMessage("custom_folder", std::move(record));
 			}
 		}
 	}
 	if (open) {
-		entry.AddMessage("install_meta", &meta);
-		instructions.AddMessage("install_file", &entry);
+		entry.vn_AddMessage("install_meta", std::move(meta));
+		instructions.vn_AddMessage("install_file", std::move(entry));
 	}
 }
 

@@ -138,8 +138,8 @@ save_project(const std::string& path)
 	BMessage folders;
 	sList->Write(instructions, folders);
 	BMessage config;
-	config.AddMessage("install_instructions", &instructions);
-	config.AddMessage("custom_folder", &folders);
+	config.vn_AddMessage("install_instructions", std::move(instructions));
+	config.vn_AddMessage("custom_folder", std::move(folders));
 	BMallocIO buffer;
 	config.Flatten(&buffer);
 	write_bytes(path, static_cast<const char*>(buffer.Buffer()), buffer.BufferLength());
@@ -159,6 +159,7 @@ BM_ReadAndUnflatten(benchmark::State& state)
 }
 BENCHMARK(BM_ReadAndUnflatten)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
+/// What reading the records by copies (FindMessage) would cost, for comparison.
 void
 BM_CopyEntries(benchmark::State& state)
 {

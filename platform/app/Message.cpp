@@ -515,6 +515,30 @@ BMessage::AddMessage(const char* name, const BMessage* message)
 	return B_OK;
 }
 
+status_t
+BMessage::vn_AddMessage(const char* name, BMessage&& message)
+{
+	if (!valid_name(name))
+		return B_BAD_VALUE;
+	Field* field = _Find(name);
+	if (field != nullptr) {
+		if (field->type != B_MESSAGE_TYPE)
+			return B_BAD_TYPE;
+	} else {
+		field = &fFields.emplace_back();
+		field->name = name;
+		field->type = B_MESSAGE_TYPE;
+	}
+	auto moved = std::make_unique<BMessage>(std::move(message));
+	moved->fDelivery.reset();
+	field->messages.push_back(std::move(moved));
+	field->count++;
+	field->data.clear();
+	field->ends.clear();
+	message.MakeEmpty();
+	return B_OK;
+}
+
 // #pragma mark - Finding
 
 status_t

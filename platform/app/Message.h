@@ -144,6 +144,9 @@ public:
 	status_t AddMessenger(const char* name, const BMessenger& messenger);
 	status_t AddRef(const char* name, const entry_ref* ref);
 	status_t AddMessage(const char* name, const BMessage* message);
+	/// Adds message itself, which is left empty, instead of a copy: for
+	/// writers that build large documents record by record.
+	status_t vn_AddMessage(const char* name, BMessage&& message);
 
 	// Finding values. A missing field gives B_NAME_NOT_FOUND, a missing index
 	// B_BAD_INDEX, another type B_BAD_TYPE; the output is then left untouched.

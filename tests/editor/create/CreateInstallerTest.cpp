@@ -518,7 +518,7 @@ TEST_F(CreateTest, ABuildRunsAloneAndClosingAsksToStopIt)
 	// f5 is compressed only once the file "go" exists.
 	std::string go = Path("go");
 	std::string fake = WriteFile("fake/zip",
-	    "#!/bin/sh\nif [ \"$4\" = ./f5 ]; then\n"
+	    "#!/bin/sh\nfor last; do :; done\nif [ \"$last\" = ./f5 ]; then\n"
 	    "  while [ ! -e '"
 	        + go + "' ]; do sleep 0.05; done\nfi\nexec /usr/bin/zip \"$@\"\n");
 	chmod(fake.c_str(), 0755);
@@ -623,7 +623,7 @@ TEST_F(CreateTest, QuittingDuringABuildAsksToStopIt)
 	// f3 is compressed only once the file "go" exists.
 	std::string go = Path("go");
 	std::string fake = WriteFile("fake/zip",
-	    "#!/bin/sh\nif [ \"$4\" = ./f3 ]; then\n"
+	    "#!/bin/sh\nfor last; do :; done\nif [ \"$last\" = ./f3 ]; then\n"
 	    "  while [ ! -e '"
 	        + go + "' ]; do sleep 0.05; done\nfi\nexec /usr/bin/zip \"$@\"\n");
 	chmod(fake.c_str(), 0755);

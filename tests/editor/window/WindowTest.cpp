@@ -244,7 +244,6 @@ TEST_F(EditorTest, SavingChecksTheProjectFirst)
 	window->AboutPane()->AppNameEntry()->SetText("Tool");
 	window->SaveFileName(name);
 	EXPECT_STREQ(name, "ToolFolder");
-	window->AboutPane()->Image();
 	window->Unlock();
 	TypeInto(window, "version", "2.0");
 	window->Lock();

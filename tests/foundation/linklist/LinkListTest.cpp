@@ -255,7 +255,9 @@ TEST_F(LinkListTest, CopiesAreDeepAndSelfCopiesSafe)
 	EXPECT_EQ(list.First()->key, 1);
 
 	EXPECT_EQ(list.Copy(list), 3);
-	list = list;
+	// Assigned to itself through a reference (written directly, clang warns).
+	const auto& same = list;
+	list = same;
 	EXPECT_EQ(Keys(list), (std::vector<int> { 1, 2, 3 }));
 
 	list.Insert(list);

@@ -54,7 +54,9 @@ TEST(LibStringList, CopiesAreIndependent)
 	list.First()->Concat("!");
 	EXPECT_EQ(Texts(copy), (std::vector<std::string> { "a", "b" }));
 	EXPECT_EQ(Texts(assigned), (std::vector<std::string> { "a", "b" }));
-	assigned = assigned;
+	// Assigned to itself through a reference (written directly, clang warns).
+	const auto& same = assigned;
+	assigned = same;
 	EXPECT_EQ(assigned.Size(), 2);
 }
 

@@ -51,7 +51,9 @@ TEST(LibString, ConstructionAndAssignment)
 	LibString text("abc");
 	text = (const char*)NULL;
 	EXPECT_EQ(Str(text), "abc");
-	text = text;
+	// Assigned to itself through a reference (written directly, clang warns).
+	const auto& same = text;
+	text = same;
 	EXPECT_EQ(Str(text), "abc");
 
 	// Assigning a LibString takes over its buffer size.

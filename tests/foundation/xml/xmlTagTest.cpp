@@ -87,7 +87,9 @@ TEST(xmlTag, CopiesAreDeepAndIndependent)
 	EXPECT_STREQ(parent.Children().First()->Content(), "bold");
 	EXPECT_EQ(parent.Modifiers().FindInt32("size"), 12);
 
-	assigned = assigned;
+	// Assigned to itself through a reference (written directly, clang warns).
+	const auto& same = assigned;
+	assigned = same;
 	EXPECT_EQ(assigned.CountChildren(), 2);
 }
 

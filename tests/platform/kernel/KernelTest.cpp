@@ -229,11 +229,26 @@ TEST(Threads, KillingARunningThreadDetachesItAndInterruptsItsSleep)
 // Killed right after resume_thread, before it can have been scheduled: a
 // resumed thread always runs its function (its sleeps are cut short), so the
 // outcome does not depend on the scheduler.
+// Sleeps once, far longer than any test waits, unless woken by a kill.
+int32 SleepOnce(void* data)
+{
+	Probe* probe = static_cast<Probe*>(data);
+	probe->runs++;
+	status_t status = snooze(60000000);
+	probe->lastSnooze = status;
+	if (status == B_OK)
+		probe->ticks++;
+	probe->finished = true;
+	return 0;
+}
+
 TEST(Threads, KillingAResumedThreadStillRunsItsFunction)
 {
+	// Whether the kill comes before the thread's first snooze or during it,
+	// the snooze ends interrupted (a busy machine may run either way).
 	for (int round = 0; round < 50; round++) {
 		Probe probe;
-		thread_id thread = spawn_thread(Ticker, "resumed", B_NORMAL_PRIORITY, &probe);
+		thread_id thread = spawn_thread(SleepOnce, "resumed", B_NORMAL_PRIORITY, &probe);
 		ASSERT_EQ(resume_thread(thread), B_OK);
 		ASSERT_EQ(kill_thread(thread), B_OK);
 		ASSERT_TRUE(Eventually([&] { return probe.finished.load(); })) << "round " << round;

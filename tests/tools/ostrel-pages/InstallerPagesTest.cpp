@@ -100,7 +100,9 @@ protected:
 	void
 	Shot(BWindow* window, const char* name)
 	{
-		ASSERT_TRUE(vn_test::WaitForIdle());
+		SCOPED_TRACE(name);
+		// A busy machine may keep the window's loop going for a while.
+		ASSERT_TRUE(vn_test::WaitForIdle(20000000));
 		std::string file = std::string("installer-") + name + ".png";
 		EXPECT_TRUE(vn_test::SaveWindowImage(window, (TestDir() + "/" + file).c_str()));
 		vn_test::SaveWindowImage(window, (std::string(kShotDir) + "/" + file).c_str());
@@ -109,8 +111,9 @@ protected:
 	void
 	Press(BWindow* window, const char* button)
 	{
+		SCOPED_TRACE(button);
 		ASSERT_TRUE(vn_test::Click(window, button, BPoint(10, 8)));
-		ASSERT_TRUE(vn_test::WaitForIdle());
+		ASSERT_TRUE(vn_test::WaitForIdle(20000000));
 	}
 
 	std::string

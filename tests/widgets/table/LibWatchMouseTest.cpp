@@ -54,7 +54,8 @@ TEST_F(TableTest, TheWatcherReportsTheReleaseAndStops)
 	EXPECT_EQ(up.FindPoint("where"), BPoint(30, 40));
 	EXPECT_EQ(up.GetInt32("buttons", -1), 0);
 	EXPECT_EQ(up.GetInt32("serial", -1), 5);
-	EXPECT_FALSE(watcher.IsRunning());
+	// The thread ends right after it sent the release.
+	EXPECT_TRUE(vn_test::WaitUntil([&] { return !watcher.IsRunning(); }));
 }
 
 TEST_F(TableTest, TheWatcherEndsWhenItsWindowHides)

@@ -12,6 +12,9 @@
 #include <StringView.h>
 #include <TabView.h>
 
+#include <memory>
+#include <vector>
+
 namespace {
 
 /// Lines of text, to give the scroll views something to scroll.
@@ -69,8 +72,11 @@ TEST_F(ControlsTest, EveryControlInOneWindow)
 	BButton* off = new BButton(BRect(10, 90, 89, 104), "off", "Disabled", nullptr);
 	off->SetEnabled(false);
 	buttons->AddChild(off);
-	BPictureButton* plus = new BPictureButton(BRect(110, 25, 129, 44), "plus",
-	    PlusPicture(fPanel, false), PlusPicture(fPanel, true), nullptr);
+	// The button keeps copies of its pictures.
+	std::unique_ptr<BPicture> plusOff(PlusPicture(fPanel, false));
+	std::unique_ptr<BPicture> plusOn(PlusPicture(fPanel, true));
+	BPictureButton* plus = new BPictureButton(
+	    BRect(110, 25, 129, 44), "plus", plusOff.get(), plusOn.get(), nullptr);
 	buttons->AddChild(plus);
 
 	BBox* options = new BBox(BRect(190, 10, 550, 140), "options");
@@ -220,4 +226,14 @@ TEST_F(ControlsTest, ControlsBesideTheOtherKitsViews)
 	ASSERT_TRUE(vn_test::WaitForIdle());
 	SaveShot(window, "together.png");
 	EXPECT_EQ(Str(PixelAt(window, BPoint(115, 100))), "216,216,216");
+
+	// A list does not own its rows.
+	ASSERT_TRUE(window->Lock());
+	std::vector<BListItem*> rows;
+	for (int32 i = 0; i < list->CountItems(); i++)
+		rows.push_back(list->ItemAt(i));
+	list->MakeEmpty();
+	window->Unlock();
+	for (BListItem* row : rows)
+		delete row;
 }

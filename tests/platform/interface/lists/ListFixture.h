@@ -104,6 +104,43 @@ protected:
 		fWindow = new RecordingWindow(BRect(50, 50, 349, 249), "Lists");
 	}
 
+	void
+	TearDown() override
+	{
+		// Lists do not own their rows: the rows of the windows' lists go
+		// once the windows have.
+		for (BWindow* window : vn_test::Windows()) {
+			if (!window->Lock())
+				continue;
+			for (int32 i = 0; BView* child = window->ChildAt(i); i++)
+				TakeRows(child, fRows);
+			window->Unlock();
+		}
+		GuiTest::TearDown();
+		for (BListItem* row : fRows)
+			delete row;
+		fRows.clear();
+	}
+
+	/// Rows the test took out of their lists, deleted at the end.
+	std::vector<BListItem*> fRows;
+
+	static void
+	TakeRows(BView* view, std::vector<BListItem*>& rows)
+	{
+		if (BOutlineListView* outline = dynamic_cast<BOutlineListView*>(view)) {
+			for (int32 i = 0; i < outline->FullListCountItems(); i++)
+				rows.push_back(outline->FullListItemAt(i));
+			outline->MakeEmpty();
+		} else if (BListView* list = dynamic_cast<BListView*>(view)) {
+			for (int32 i = 0; i < list->CountItems(); i++)
+				rows.push_back(list->ItemAt(i));
+			list->MakeEmpty();
+		}
+		for (int32 i = 0; BView* child = view->ChildAt(i); i++)
+			TakeRows(child, rows);
+	}
+
 	/// A list of count rows "Row i" filling the window's left 200 x 200.
 	template <class List>
 	List*

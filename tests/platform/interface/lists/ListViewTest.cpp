@@ -14,7 +14,8 @@ TEST_F(ListTest, AddRemoveAndIndexesStayConsistent)
 	EXPECT_TRUE(list.AddItem(&b, 1));
 	EXPECT_FALSE(list.AddItem(&b)) << "a row belongs to one list";
 	EXPECT_FALSE(list.AddItem(nullptr));
-	EXPECT_FALSE(list.AddItem(new BStringItem("x"), 9));
+	BStringItem x("x");
+	EXPECT_FALSE(list.AddItem(&x, 9));
 	ASSERT_EQ(list.CountItems(), 3);
 	EXPECT_EQ(list.IndexOf(&b), 1);
 	EXPECT_EQ(list.IndexOf(&c), 2);
@@ -149,6 +150,7 @@ TEST_F(ListTest, KeyboardMovesTheSelection)
 		// The row moved to is scrolled into view.
 		BRect row = list->ItemFrame(list->CurrentSelection());
 		EXPECT_TRUE(list->Bounds().Contains(row)) << row.top << " in " << list->Bounds().top;
+		TakeRows(list, fRows);
 		fWindow->Quit();
 	}
 }
@@ -263,6 +265,8 @@ TEST_F(ListTest, ALongListScrollsInsideAScrollView)
 	    << "the last row shows";
 
 	// Removing rows shrinks the range; adding grows it.
+	for (int32 i = 50; i < 100; i++)
+		fRows.push_back(list->ItemAt(i));
 	list->RemoveItems(50, 50);
 	fWindow->Unlock();
 	ASSERT_TRUE(vn_test::WaitForIdle());

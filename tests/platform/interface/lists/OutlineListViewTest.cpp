@@ -105,7 +105,8 @@ TEST_F(ListTest, OutlineKeepsFullAndShownListsThroughExpandAndCollapse)
 	ASSERT_TRUE(list.AddUnder(a3, t.a));
 	EXPECT_EQ(Full(&list), "A A3 A1 A1a A2 B B1");
 	EXPECT_EQ(Shown(&list), "A B B1");
-	EXPECT_FALSE(list.AddUnder(new RecordingItem("orphan"), new RecordingItem("stranger")));
+	RecordingItem orphan("orphan"), stranger("stranger");
+	EXPECT_FALSE(list.AddUnder(&orphan, &stranger));
 
 	// Removing a superitem removes its subitems, shown or not.
 	list.Expand(t.a);
