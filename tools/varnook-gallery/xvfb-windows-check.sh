@@ -9,7 +9,7 @@
 #
 #   tools/varnook-gallery/xvfb-windows-check.sh [path/to/varnook-gallery] [rounds]
 #
-# Needs xvfb-run, openbox, xdotool, xwininfo (x11-utils) and, for the
+# Needs xvfb-run, openbox, xdotool, xwininfo and xprop (x11-utils) and, for the
 # valgrind run, valgrind.
 
 set -u
@@ -19,7 +19,7 @@ gallery=${1:-$here/../../build/bin/varnook-gallery}
 rounds=${2:-3}
 
 if [ "${VARNOOK_XVFB_INSIDE:-}" != 1 ]; then
-	for tool in xvfb-run openbox xdotool xwininfo; do
+	for tool in xvfb-run openbox xdotool xwininfo xprop; do
 		command -v "$tool" >/dev/null || { echo "missing: $tool" >&2; exit 2; }
 	done
 	[ -x "$gallery" ] || { echo "not built: $gallery" >&2; exit 2; }
@@ -110,6 +110,14 @@ for round in $(seq "$rounds"); do
 		click "$wid" $dialogButton
 		did=$(waitwin "^Gallery Dialog$") || { fail "round $round: no dialog"; continue; }
 		nap 0.5
+		if [ "$round" = 1 ] && [ $way = ok ]; then
+			# What the window manager is told: a dialog of the gallery that
+			# may only be moved (Motif functions: move only).
+			xprop -id "$did" WM_TRANSIENT_FOR | grep -q "$(printf '0x%x' "$wid")" \
+				|| fail "the dialog is not transient for the gallery"
+			xprop -id "$did" _MOTIF_WM_HINTS | grep -q "= 0x3, 0x4," \
+				|| fail "the dialog's Motif hints offer more than moving: $(xprop -id "$did" _MOTIF_WM_HINTS)"
+		fi
 		case $way in
 			ok) click "$did" $dialogOk ;;
 			escape) keyto "$did" Escape ;;
