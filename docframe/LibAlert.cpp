@@ -10,6 +10,7 @@ namespace {
 
 const char* kOkLabel = "OK";
 const char kOkShortcut = 'O';
+FILE* sStream = nullptr;
 
 // A cut text must not end inside a UTF-8 character: drops the bytes of a
 // character that lost its tail.
@@ -41,6 +42,11 @@ ShowAlert(alert_type type, bool wait, const char* format, va_list args)
 		if (written > kLibAlertTextLength)
 			TrimPartialCharacter(text);
 	}
+	if (sStream != nullptr) {
+		fprintf(sStream, "%s\n", text);
+		fflush(sStream);
+		return;
+	}
 	BAlert* alert = new BAlert("", text, kOkLabel, nullptr, nullptr, B_WIDTH_AS_USUAL, type);
 	alert->SetShortcut(0, kOkShortcut);
 	if (wait)
@@ -50,6 +56,12 @@ ShowAlert(alert_type type, bool wait, const char* format, va_list args)
 }
 
 } // namespace
+
+void
+LibAlertsToStream(FILE* stream)
+{
+	sStream = stream;
+}
 
 void
 LibError(const char* format, ...)

@@ -37,6 +37,7 @@ const int kFixedSteps = 2;
 const uint64 kLargestRecordedSize = uint64(1) << 31;
 
 std::string sBuilderPath;
+const CreateInstallerCommand::Batch* sBatch = NULL;
 
 // The size the installer records for an entry (its data and attributes, a
 // folder's whole content), without the 32-bit limit of that record.
@@ -85,18 +86,28 @@ entry_exists(const char* path)
 CreateInstallerCommand::CreateInstallerCommand(InstallDevWin* window) :
     fWindow(window),
     fStatus(NULL),
-    fStopped(false)
+    fStopped(false),
+    fEnded(false)
 {
 }
 
 CreateInstallerCommand::~CreateInstallerCommand()
 {
-	// A build still running stops before the object goes.
+	// A build still running stops before the object goes; one that has
+	// already reported its end keeps what it made.
 	if (fThread.Building()) {
+		bool ended = fEnded;
 		fThread.CancelAndWait();
-		_RemoveOutput();
+		if (!ended)
+			_RemoveOutput();
 	}
 	Quit();
+}
+
+void
+CreateInstallerCommand::SetBatch(const Batch* batch)
+{
+	sBatch = batch;
 }
 
 void
@@ -123,20 +134,25 @@ CreateInstallerCommand::CreateInstaller()
 		return;
 	}
 	BPath output;
-	if (!_Check(output))
+	if (!_Check(output)) {
+		if (sBatch != NULL && sBatch->done)
+			sBatch->done(1);
 		return;
+	}
 
 	InstallAboutPane* about = fWindow->AboutPane();
 	int steps = fWindow->InstallList()->CountFileItems() + kFixedSteps;
 	if (strcmp(about->Sound(), InstallAboutPane::kNoSound) != 0)
 		steps++;
-	if (fStatus == NULL) {
+	if (fStatus == NULL && sBatch == NULL) {
 		fStatus = new CreateStatusWin();
 		fStatus->Run();
 		fStatus->SetPosition(LibWindow::SP_CENTER);
 	}
-	fStatus->SetRange(steps);
-	fStatus->Pop();
+	if (fStatus != NULL) {
+		fStatus->SetRange(steps);
+		fStatus->Pop();
+	}
 
 	BMessage& configuration = fThread.Configuration();
 	configuration.MakeEmpty();
@@ -147,9 +163,12 @@ CreateInstallerCommand::CreateInstaller()
 	fThread.SetBuilderPath(sBuilderPath.empty() ? NULL : sBuilderPath.c_str());
 	fOutput = output;
 	fStopped = false;
+	fEnded = false;
 	if (fThread.Start(new BMessenger(fWindow)) != B_OK) {
 		_HideStatus();
 		LibWarning("%s", kBuildRunning);
+		if (sBatch != NULL && sBatch->done)
+			sBatch->done(1);
 	}
 }
 
@@ -180,6 +199,10 @@ CreateInstallerCommand::_Check(BPath& output)
 
 	InstallAboutPane* about = fWindow->AboutPane();
 	std::string name = about->AppName();
+	if (name.empty() && sBatch != NULL) {
+		LibError("%s", kNoNameInBatch);
+		return false;
+	}
 	if (name.empty()) {
 		fWindow->ChangeTopic("About");
 		about->AppNameEntry()->MakeFocus(true);
@@ -222,14 +245,27 @@ CreateInstallerCommand::_Check(BPath& output)
 
 	BPath document;
 	BEntry parent;
-	if (fWindow->Document().GetPath(&document) != B_OK || document.GetParent(&output) != B_OK
+	if (sBatch != NULL && !sBatch->output.empty()) {
+		if (output.SetTo(sBatch->output.c_str()) != B_OK)
+			return false;
+		leaf = output.Leaf();
+	} else if (fWindow->Document().GetPath(&document) != B_OK || document.GetParent(&output) != B_OK
 	    || output.Append(leaf.c_str()) != B_OK)
 		return false;
 	if (fWindow->IsSame(output)) {
 		LibError(kWouldReplaceProject, leaf.c_str());
 		return false;
 	}
-	if (entry_exists(output.Path())) {
+	if (entry_exists(output.Path()) && sBatch != NULL) {
+		if (!sBatch->replace) {
+			LibError(kExistsInBatch, output.Path());
+			return false;
+		}
+		if (!LibTrash(output, false)) {
+			LibError(kTrashFailed, leaf.c_str());
+			return false;
+		}
+	} else if (entry_exists(output.Path())) {
 		std::string text(strlen(kReplacePrompt) + leaf.size() + 1, '\0');
 		snprintf(text.data(), text.size(), kReplacePrompt, leaf.c_str());
 		BAlert* alert = new BAlert("", text.c_str(), kReplaceCancel, kReplaceReplace, NULL,
@@ -250,19 +286,25 @@ CreateInstallerCommand::ThreadChange(BMessage* message)
 {
 	int32 status = 0;
 	if (message->FindInt32("status", &status) == B_OK) {
+		fEnded = true;
 		// Every end of the build hides the progress window.
 		_HideStatus();
 		if (status == B_OK) {
 			BPath folder;
-			if (fOutput.GetParent(&folder) == B_OK)
+			if (sBatch != NULL) {
+				if (sBatch->done)
+					sBatch->done(0);
+			} else if (fOutput.GetParent(&folder) == B_OK) {
 				LibOpenEntry(folder.Path());
+			}
 			return;
 		}
 		_RemoveOutput();
-		if (status == B_CANCELED || fStopped)
-			return;
-		LibError(kBuildFailed, fOutputName.c_str(), fThread.FailedStep(), fThread.FailedFile(),
-		    fThread.FailureReason());
+		if (!(status == B_CANCELED || fStopped))
+			LibError(kBuildFailed, fOutputName.c_str(), fThread.FailedStep(), fThread.FailedFile(),
+			    fThread.FailureReason());
+		if (sBatch != NULL && sBatch->done)
+			sBatch->done(1);
 		return;
 	}
 	const char* item = NULL;

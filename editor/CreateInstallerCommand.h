@@ -12,6 +12,7 @@
 //
 // Owned by the project window and used in its thread, under its lock.
 
+#include <functional>
 #include <string>
 
 #include <Path.h>
@@ -65,6 +66,24 @@ public:
 	      "the size of each file or folder below 2 GiB only.";
 	static constexpr const char* kInstallerSuffix = " Installer";
 
+	static constexpr const char* kExistsInBatch
+	    = "The file '%s' already exists; give --replace to replace it.";
+	static constexpr const char* kNoNameInBatch
+	    = "The project has no application name, so the installer cannot be named.";
+
+	/// A build without windows (varnook-build): the texts go to standard
+	/// error (LibAlertsToStream), the installer goes to `output` when it is
+	/// not empty, an existing file is replaced only when `replace` is set,
+	/// no folder is opened, and `done` learns how the command ended (0 when
+	/// the installer was made).
+	struct Batch {
+		std::string output;
+		bool replace = false;
+		std::function<void(int status)> done;
+	};
+	/// Runs every command as the batch says (NULL: with windows, as usual).
+	static void SetBatch(const Batch* batch);
+
 	explicit CreateInstallerCommand(InstallDevWin* window);
 	~CreateInstallerCommand();
 
@@ -112,4 +131,6 @@ private:
 	BPath fOutput;
 	std::string fOutputName;
 	bool fStopped;
+	/// The build has reported its end (its thread may still be finishing).
+	bool fEnded;
 };

@@ -653,3 +653,62 @@ TEST_F(CreateTest, QuittingDuringABuildAsksToStopIt)
 	EXPECT_FALSE(fs::exists(Path("project/Tool Installer")));
 	EXPECT_TRUE(Opened().empty());
 }
+
+TEST_F(CreateTest, VarnookBuildMakesTheWindowsInstallerWithTheSameChecks)
+{
+	WriteFile("dev/it's \"quoted\" $PATH.txt", "quoted");
+	WriteFile("dev/Ünïcode Földer/inner/deep.txt", "deep");
+	InstallDevWin* saved
+	    = SavedProject({ "dev/it's \"quoted\" $PATH.txt", "dev/Ünïcode Földer" }, "Tool Project");
+	std::string document = Path("project/Tool Project");
+	ASSERT_TRUE(saved->Lock());
+	saved->Quit();
+	vn_test::WaitForIdle();
+
+	// The window that opens the document makes the installer...
+	InstallDevWin* window = NewWindow();
+	entry_ref ref;
+	ASSERT_EQ(get_ref_for_path(document.c_str(), &ref), B_OK);
+	ASSERT_EQ(window->Load(ref), B_OK);
+	vn_test::WaitForIdle();
+	ChooseCreate(window);
+	ASSERT_TRUE(WaitForBuild(window));
+	EXPECT_TRUE(AlertTexts().empty());
+	std::string installer = ReadFile(Path("project/Tool Installer"));
+	ASSERT_FALSE(installer.empty());
+
+	// ... and the command line makes the same bytes, twice.
+	std::string tool = BinDir() + "/varnook-build";
+	std::string out;
+	size_t opened = Opened().size();
+	ASSERT_EQ(RunProgram({ tool, document, "--output", Path("one") }, &out), 0) << out;
+	ASSERT_EQ(RunProgram({ tool, document, "--output", Path("two") }, &out), 0) << out;
+	EXPECT_TRUE(ReadFile(Path("one")) == installer) << "the window's installer, byte for byte";
+	EXPECT_TRUE(ReadFile(Path("one")) == ReadFile(Path("two")));
+	EXPECT_EQ(Opened().size(), opened) << "no folder is opened";
+
+	// Refusals come with the window's texts, and exit status 1.
+	struct Case {
+		std::vector<std::string> args;
+		std::string text;
+	} cases[] = {
+		{ { tool, document, "--output", Path("one") },
+		    "The file '" + Path("one") + "' already exists; give --replace to replace it." },
+		{ { tool, Path("dev/it's \"quoted\" $PATH.txt") },
+		    "could not be opened." },
+	};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.text);
+		EXPECT_EQ(RunProgram(c.args, &out), 1) << out;
+		EXPECT_NE(out.find(c.text), std::string::npos) << out;
+	}
+	EXPECT_EQ(RunProgram({ tool, document, "--output", Path("one"), "--replace" }, &out), 0) << out;
+
+	fs::remove(Path("dev/it's \"quoted\" $PATH.txt"));
+	EXPECT_EQ(RunProgram({ tool, document, "--output", Path("three") }, &out), 1);
+	EXPECT_NE(out.find("Some files have been deleted or moved and can no longer be found:\n"
+	                   + Path("dev/it's \"quoted\" $PATH.txt") + "\n"),
+	    std::string::npos)
+	    << out;
+	EXPECT_FALSE(fs::exists(Path("three")));
+}
