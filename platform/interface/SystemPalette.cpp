@@ -8,6 +8,7 @@
 #include <GraphicsDefs.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <mutex>
 
@@ -137,7 +138,59 @@ BuildMap()
 	}
 }
 
+// The entry of one 15-bit cell, by the table's rule, without the table:
+// the entries lying in the cell, else the cube's nearest point, the nearest
+// greys and the desktop colours.
+uint8
+NearestInCell(int c)
+{
+	int r = (((c >> 10) & 31) << 3) + 4, g = (((c >> 5) & 31) << 3) + 4, b = ((c & 31) << 3) + 4;
+	auto distance = [](int i, int r, int g, int b) {
+		const rgb_color& p = sMap.color_list[i];
+		int dr = r - p.red, dg = g - p.green, db = b - p.blue;
+		return dr * dr + dg * dg + db * db;
+	};
+	int candidates[255];
+	int count = 0;
+	for (int i = 0; i < 255; i++) {
+		const rgb_color& p = sMap.color_list[i];
+		if (((p.red >> 3) << 10 | (p.green >> 3) << 5 | (p.blue >> 3)) == c)
+			candidates[count++] = i;
+	}
+	if (count == 0) {
+		auto level = [](int v) { return (v * 2 + 51) / 102; };
+		candidates[count++] = 32 + level(r) * 36 + level(g) * 6 + level(b);
+		int grey = (r + g + b) / 24;
+		for (int k = std::max(grey - 1, 0); k <= std::min(grey + 1, 31); k++)
+			candidates[count++] = k;
+		for (int i = 248; i < 255; i++)
+			candidates[count++] = i;
+	}
+	int best = candidates[0];
+	int bestDistance = distance(best, r, g, b);
+	for (int k = 1; k < count; k++) {
+		int d = distance(candidates[k], r, g, b);
+		if (d < bestDistance || (d == bestDistance && candidates[k] < best)) {
+			bestDistance = d;
+			best = candidates[k];
+		}
+	}
+	return uint8(best);
+}
+
+std::atomic<bool> sMapBuilt { false };
+
 } // namespace
+
+uint8
+vn_system_color_index(uint8 red, uint8 green, uint8 blue)
+{
+	int c = (red >> 3) << 10 | (green >> 3) << 5 | (blue >> 3);
+	if (sMapBuilt.load(std::memory_order_acquire))
+		return sMap.index_map[c];
+	std::call_once(sListOnce, BuildList);
+	return NearestInCell(c);
+}
 
 const rgb_color*
 vn_system_color_list()
@@ -149,6 +202,9 @@ vn_system_color_list()
 const color_map*
 system_colors()
 {
-	std::call_once(sOnce, BuildMap);
+	std::call_once(sOnce, [] {
+		BuildMap();
+		sMapBuilt.store(true, std::memory_order_release);
+	});
 	return &sMap;
 }
