@@ -49,8 +49,11 @@ void CopyText(char* target, const std::string& text)
 
 void FillProcessor(system_info* info)
 {
+	// The first processor's lines hold all that is read here; the kernel
+	// writes the lines of every processor for a whole read, which takes a
+	// while on a machine of many cores.
 	std::string cpuinfo;
-	vn_proc::ReadFile("/proc/cpuinfo", cpuinfo);
+	vn_proc::ReadFile("/proc/cpuinfo", cpuinfo, 4096);
 	std::string value;
 
 #if defined(__x86_64__) || defined(__i386__)
