@@ -31,6 +31,7 @@
 #include "InstallOptionsPane.h"
 #include "InstallRequirementsPane.h"
 #include "InstallScriptPane.h"
+#include "ScriptView.h"
 #include "LibAlert.h"
 #include "LibEditEntry.h"
 #include "LibEditNumUnits.h"
@@ -729,10 +730,9 @@ InstallDevWin::AboutInformationChanged()
 	LibString tag = fAbout->Company();
 	tag += "_";
 	tag += fAbout->AppName();
-	tag.ToUpperCase();
 	LibString header;
 	header.Formatted(InstallScriptPane::kHeaderFormat, fAbout->AppName(), fAbout->SupportEmail());
-	fScripts->SetDefaults(tag, header);
+	fScripts->SetDefaults(ScriptView::MakeTag(tag), header);
 	Unlock();
 }
 

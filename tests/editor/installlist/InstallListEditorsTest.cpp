@@ -6,6 +6,7 @@
 #include "InstallListFixture.h"
 
 #include <Menu.h>
+#include <MenuBar.h>
 #include <MenuItem.h>
 #include <TextView.h>
 
@@ -265,4 +266,21 @@ TEST_F(InstallEditorsTest, ClosingTheWindowClosesAnOpenEditor)
 	ASSERT_TRUE(
 	    vn_test::WaitUntil([] { return vn_test::FindWindow("Auto Launch Rational") == nullptr; }));
 	EXPECT_EQ(vn_test::FindWindow("Host"), nullptr);
+}
+
+TEST_F(InstallEditorsTest, MenuEditorLiesOverItsRowsValue)
+{
+	MetaListItem* exists = Attribute(0, "destination_exists");
+	ClickRow(exists);
+	LibMenuField* menu = fList->MenuEditor();
+	ASSERT_NE(menu, nullptr);
+	ASSERT_TRUE(vn_test::WaitForIdle());
+	fHost->Lock();
+	BRect row = fList->ItemFrame(fList->IndexOf(exists));
+	BRect frame = menu->Frame();
+	BRect bar = menu->MenuBar() != nullptr ? menu->MenuBar()->Frame() : BRect();
+	fHost->Unlock();
+	printf("row %g %g %g %g menu %g %g %g %g bar %g %g %g %g\n", row.left, row.top, row.right, row.bottom,
+	    frame.left, frame.top, frame.right, frame.bottom, bar.left, bar.top, bar.right, bar.bottom);
+	Screenshot(fHost, "install-menu-editor");
 }

@@ -227,6 +227,45 @@ TEST_F(EditorTest, TheAboutDetailsFillTheScriptSections)
 	EXPECT_TRUE(window->IsDirty());
 }
 
+TEST_F(EditorTest, TheScriptTagKeepsToTheTagFieldsRules)
+{
+	// Refused characters give one "_" between words, letters are upper-cased
+	// in any alphabet, the cut at 30 bytes keeps whole characters.
+	const std::vector<std::pair<std::string, std::string>> cases = {
+		{ "Quendel & Sons_Tarn \xC3\x89" "dition \"Q\"", "QUENDEL_SONS_TARN_\xC3\x89" "DITION_Q" },
+		{ "Acme_Tool", "ACME_TOOL" },
+		{ " a--b  _ c! ", "A--B_C" },
+		{ "\xD0\xB6\xD1\x83\xD0\xBA_\xCE\xB2\xCE\xAE\xCF\x84\xCE\xB1",
+			"\xD0\x96\xD0\xA3\xD0\x9A_\xCE\x92\xCE\x89\xCE\xA4\xCE\x91" },
+		{ "Abcdefghijklmnopqrstuvwxyz12 \xC3\xA9t\xC3\xA9", "ABCDEFGHIJKLMNOPQRSTUVWXYZ12" },
+		{ "Abcdefghijklmnopqrstuvwxyz1 \xC3\xA9t\xC3\xA9", "ABCDEFGHIJKLMNOPQRSTUVWXYZ1_\xC3\x89" },
+	};
+	for (const auto& [text, tag] : cases)
+		EXPECT_STREQ(ScriptView::MakeTag(text.c_str()), tag.c_str()) << text;
+
+	// The tag made from the About details is one the field takes as typed:
+	// typing it in lower case gives the same tag.
+	InstallDevWin* window = NewWindow();
+	TypeInto(window, "company", "Quendel & Sons");
+	TypeInto(window, "appname", "Tarn \xC3\x89" "dition \"Q\"");
+	ScriptView* boot = window->ScriptPane()->BootScript();
+	window->Lock();
+	std::string made = (const char*)boot->Tag();
+	EXPECT_EQ(made, "QUENDEL_SONS_TARN_\xC3\x89" "DITION_Q");
+	EXPECT_STREQ(boot->Footer(), ("#END_" + made).c_str());
+	boot->SetOn(true);
+	window->ScriptPane()->BootScriptSelected();
+	BView* field = window->FindView("UserBootscript_header");
+	ASSERT_NE(field, nullptr);
+	static_cast<LibEditEntry*>(field)->SetText("");
+	window->Unlock();
+	ASSERT_TRUE(vn_test::TypeText(window, "quendel_sons_tarn_\xC3\xA9" "dition_q", "UserBootscript_header"));
+	ASSERT_TRUE(vn_test::WaitForIdle());
+	window->Lock();
+	EXPECT_EQ(std::string(boot->Tag()), made);
+	window->Unlock();
+}
+
 TEST_F(EditorTest, SavingChecksTheProjectFirst)
 {
 	InstallDevWin* window = NewWindow();
