@@ -30,6 +30,7 @@
 #include "InstallLicensePane.h"
 #include "InstallOptionsPane.h"
 #include "InstallRequirementsPane.h"
+#include "FolderNameEntry.h"
 #include "InstallScriptPane.h"
 #include "ScriptView.h"
 #include "LibAlert.h"
@@ -435,6 +436,11 @@ InstallDevWin::AboutToSave()
 		ChangeTopic("Options");
 		fOptions->CreatedFolderEntry()->MakeFocus(true);
 		LibError("%s", kCreatedFolderMissing);
+		ok = false;
+	} else if (!FolderNameEntry::IsFolderName(created)) {
+		ChangeTopic("Options");
+		fOptions->CreatedFolderEntry()->MakeFocus(true);
+		LibError(FolderNameEntry::kNotAFolderName, (const char*)created);
 		ok = false;
 	} else if (fRequirements->DiskSpaceNeeded() && fRequirements->DiskSpaceAmount() <= 0) {
 		ChangeTopic("Requirements");

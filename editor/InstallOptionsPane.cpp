@@ -4,6 +4,7 @@
 #include <Message.h>
 
 #include "ConfigValues.h"
+#include "FolderNameEntry.h"
 #include "LibEditEntry.h"
 #include "LibEditFrame.h"
 #include "LibMenuButton.h"
@@ -35,8 +36,7 @@ InstallOptionsPane::InstallOptionsPane(BRect frame)
 	fDefaultFolder->SetText("User");
 
 	float top = fDefaultFolder->Frame().bottom + 5;
-	fCreatedFolder = new LibEditEntry(BPoint(110, top), 170, "opt_install_folder_name",
-		B_FOLLOW_LEFT | B_FOLLOW_TOP, 2);
+	fCreatedFolder = new FolderNameEntry(BPoint(110, top), 170, "opt_install_folder_name");
 	AddChild(new LibEditFrame(fCreatedFolder, "opt_install_folder_frame", "Created Folder", 100,
 		B_FANCY_BORDER));
 	// A folder name is no longer than a file name.

@@ -4,6 +4,7 @@
 #include "EditorFixture.h"
 
 #include <Bitmap.h>
+#include <Clipboard.h>
 #include <Box.h>
 #include <CheckBox.h>
 #include <ListView.h>
@@ -264,6 +265,57 @@ TEST_F(EditorTest, TheScriptTagKeepsToTheTagFieldsRules)
 	window->Lock();
 	EXPECT_EQ(std::string(boot->Tag()), made);
 	window->Unlock();
+}
+
+TEST_F(EditorTest, TheCreatedFolderIsOneFolderName)
+{
+	InstallDevWin* window = NewWindow();
+	ClickTopic(window, "Options");
+	const char* field = "opt_install_folder_name";
+	LibEditEntry* entry = dynamic_cast<LibEditEntry*>(window->FindView(field));
+	ASSERT_NE(entry, nullptr);
+	// "/" is refused as it is typed and as it is pasted.
+	ASSERT_TRUE(vn_test::TypeText(window, "../../x y", field));
+	ASSERT_TRUE(vn_test::WaitForIdle());
+	EXPECT_STREQ(entry->Text(), "....x y");
+	window->Lock();
+	entry->SetText("");
+	if (be_clipboard->Lock()) {
+		be_clipboard->Clear();
+		be_clipboard->Data()->AddData("text/plain", B_MIME_TYPE, "/opt/My Tool/", 13);
+		be_clipboard->Commit();
+		be_clipboard->Unlock();
+	}
+	window->Unlock();
+	ASSERT_TRUE(vn_test::PressShortcut(window, 'v'));
+	ASSERT_TRUE(vn_test::WaitForIdle());
+	EXPECT_STREQ(entry->Text(), "optMy Tool");
+
+	// "." and ".." are refused with a warning when the field is left, and
+	// the focus stays in it.
+	for (const char* name : { "..", "." }) {
+		window->Lock();
+		entry->SetText("");
+		window->Unlock();
+		ASSERT_TRUE(vn_test::TypeText(window, name, field));
+		vn_test::AnswerNextAlert(0);
+		ASSERT_TRUE(vn_test::TypeKey(window, vn_test::KEY_TAB, 0, field));
+		ASSERT_TRUE(vn_test::WaitForIdle());
+		EXPECT_EQ(AlertTexts(), std::vector<std::string> { "'" + std::string(name)
+			+ "' cannot be the name of the Created Folder. Please type the name of one folder, "
+			  "without '/'." });
+		EXPECT_EQ(window->CurrentFocus(), entry) << name;
+	}
+	// A name with dots in it is a name.
+	window->Lock();
+	entry->SetText("");
+	window->Unlock();
+	ASSERT_TRUE(vn_test::TypeText(window, "..tool", field));
+	ASSERT_TRUE(vn_test::TypeKey(window, vn_test::KEY_TAB, 0, field));
+	ASSERT_TRUE(vn_test::WaitForIdle());
+	EXPECT_TRUE(AlertTexts().empty());
+	EXPECT_NE(window->CurrentFocus(), entry);
+	EXPECT_STREQ(window->OptionsPane()->CreatedFolder(), "..tool");
 }
 
 TEST_F(EditorTest, SavingChecksTheProjectFirst)
