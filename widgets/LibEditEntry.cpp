@@ -370,6 +370,12 @@ LibEditEntry::SetEditable(const bool& editable)
 		TabToNextControl(this);
 	rgb_color color = editable ? make_color(0, 0, 0) : make_color(100, 100, 100);
 	SetFontAndColor(0, TextLength(), nullptr, 0, &color);
+	// A field that takes no input looks disabled (the panel's grey instead
+	// of white) and is left out of keyboard navigation.
+	rgb_color background = editable ? make_color(255, 255, 255) : ui_color(B_PANEL_BACKGROUND_COLOR);
+	SetViewColor(background);
+	SetLowColor(background);
+	SetFlags(editable ? Flags() | B_NAVIGABLE : Flags() & ~B_NAVIGABLE);
 	if (fFrame != nullptr)
 		fFrame->SetEditable(editable);
 	Invalidate();

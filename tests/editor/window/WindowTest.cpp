@@ -82,6 +82,74 @@ TEST_F(EditorTest, SubTabsShowTheirControlsUnclipped)
 	}
 }
 
+TEST_F(EditorTest, FieldsLineUpAndLookAsTheyWork)
+{
+	InstallDevWin* window = NewWindow();
+	auto background = [window](BView* view) {
+		window->Lock();
+		BRect bounds = view->Bounds();
+		BPoint point = window->ConvertFromScreen(
+			view->ConvertToScreen(BPoint(bounds.right - 4, floorf(bounds.Height() / 2))));
+		window->Unlock();
+		uint8 r = 0, g = 0, b = 0;
+		EXPECT_TRUE(vn_test::GetPixel(window, point, &r, &g, &b));
+		return std::make_tuple(int(r), int(g), int(b));
+	};
+	auto screenLeft = [window](BView* view) {
+		window->Lock();
+		float left = view->ConvertToScreen(view->Bounds().LeftTop()).x;
+		window->Unlock();
+		return left;
+	};
+	const auto white = std::make_tuple(255, 255, 255);
+
+	// The disk space amount looks and is disabled while its box is off.
+	ClickTopic(window, "Requirements");
+	BView* amount = window->FindView("req_disk_space_needed");
+	ASSERT_NE(amount, nullptr);
+	EXPECT_FALSE(CheckBoxOn(window, "req_disk_space"));
+	EXPECT_NE(background(amount), white);
+	EXPECT_EQ(amount->Flags() & B_NAVIGABLE, 0u);
+	Screenshot(window, "Requirements-disk-off");
+	ASSERT_TRUE(vn_test::Click(window, "req_disk_space", BPoint(7, 7)));
+	ASSERT_TRUE(vn_test::WaitForIdle());
+	EXPECT_TRUE(CheckBoxOn(window, "req_disk_space"));
+	EXPECT_EQ(background(amount), white);
+	EXPECT_NE(amount->Flags() & B_NAVIGABLE, 0u);
+	ASSERT_TRUE(vn_test::TypeText(window, "12", "req_disk_space_needed"));
+	ASSERT_TRUE(vn_test::WaitForIdle());
+	EXPECT_NE(std::string(static_cast<LibEditEntry*>(amount)->Text()).find("12"), std::string::npos);
+	ASSERT_TRUE(vn_test::Click(window, "req_disk_space", BPoint(7, 7)));
+	ASSERT_TRUE(vn_test::WaitForIdle());
+	EXPECT_NE(background(amount), white);
+
+	// "Physical RAM:" stands clear of the menu field beside it.
+	window->Lock();
+	window->RequirementsPane()->Tabs()->Select(1);
+	window->Unlock();
+	ASSERT_TRUE(vn_test::WaitForIdle());
+	BView* ramMenu = window->FindView("req_phys_ram_enforcement");
+	BView* ramFrame = window->FindView("ram_frame");
+	ASSERT_NE(ramMenu, nullptr);
+	ASSERT_NE(ramFrame, nullptr);
+	EXPECT_GE(ramFrame->Frame().left - ramMenu->Frame().right, 6);
+
+	// Options: the labels start, and the colons and the fields stand, in
+	// one column each, as in the About pane.
+	for (const char* topic : { "About", "Options" }) {
+		ClickTopic(window, topic);
+		bool about = strcmp(topic, "About") == 0;
+		BView* menu = window->FindView(about ? "audio_welcome" : "opt_default_folder");
+		BView* frame = window->FindView(about ? "support_email_frame" : "opt_install_folder_frame");
+		ASSERT_NE(menu, nullptr);
+		ASSERT_NE(frame, nullptr);
+		EXPECT_EQ(screenLeft(menu), screenLeft(frame)) << topic;
+		EXPECT_NEAR(screenLeft(menu->FindView("colon")), screenLeft(frame->FindView("colon")), 1)
+			<< topic;
+	}
+	Screenshot(window, "Options-aligned");
+}
+
 TEST_F(EditorTest, ANewWindowIsACleanNewProject)
 {
 	InstallDevWin* window = NewWindow();
