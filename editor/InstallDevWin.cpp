@@ -94,6 +94,7 @@ InstallDevWin::InstallDevWin(const long& index)
 	fCurrentTopic("About"),
 	fAppPanel(nullptr),
 	fSoundsScanned(false),
+	fReportPending(false),
 	fCreateInstaller(new CreateInstallerCommand(this)),
 	fLibrariesListed(false)
 {
@@ -337,11 +338,31 @@ InstallDevWin::LoadDoc()
 	_ResetToDefaults();
 	_ApplyConfiguration(config);
 	Dirty(false);
-	// Missing files are reported by the install list.
-	VerifyFiles();
+	fAddedFoldersReport = "";
 	CheckForNewCustomFolders(config);
 	UpdateGroups();
+	// Missing files are reported by the install list. A window that is not
+	// on screen yet (a document opened into a new window) would stand blank
+	// behind the alerts: they come once it has shown and drawn.
+	if (IsHidden()) {
+		if (!fReportPending)
+			PostMessage(kReportLoad);
+		fReportPending = true;
+	} else
+		ReportLoad();
 	return B_OK;
+}
+
+void
+InstallDevWin::ReportLoad()
+{
+	fReportPending = false;
+	UpdateIfNeeded();
+	VerifyFiles();
+	if (fAddedFoldersReport.Length() > 0) {
+		LibInfoNoWait("%s%s", kNewFoldersInfo, (const char*)fAddedFoldersReport);
+		fAddedFoldersReport = "";
+	}
 }
 
 void
@@ -402,7 +423,7 @@ InstallDevWin::CheckForNewCustomFolders(BMessage& config)
 		added += "\n";
 	}
 	if (added.Length() > 0) {
-		LibInfoNoWait("%s%s", kNewFoldersInfo, (const char*)added);
+		fAddedFoldersReport = added;
 		WritePreferences();
 		UpdateDestinations();
 	}
@@ -887,6 +908,10 @@ InstallDevWin::MessageReceived(BMessage* message)
 		case kScanSounds:
 			if (!fSoundsScanned)
 				ScanSoundFolder();
+			break;
+		case kReportLoad:
+			if (fReportPending)
+				ReportLoad();
 			break;
 
 		case kInstallItemSelected:
