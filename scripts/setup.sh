@@ -8,11 +8,7 @@ PACKAGES=(build-essential cmake ninja-build pkg-config googletest libgtest-dev
 	qt6-base-dev qt6-multimedia-dev libsndfile1-dev fonts-dejavu-core
 	xvfb xauth libgl1-mesa-dev libxcb-cursor0 libxcb-icccm4 libxcb-image0
 	libxcb-keysyms1 libxcb-randr0 libxcb-render-util0 libxcb-shape0 libxcb-xkb1
-<<<<<<< HEAD
-	libxkbcommon-x11-0 libglib2.0-bin desktop-file-utils)
-=======
-	libxkbcommon-x11-0 libxcb1-dev)
->>>>>>> main
+	libxkbcommon-x11-0 libxcb1-dev libglib2.0-bin desktop-file-utils)
 
 missing=()
 for p in "${PACKAGES[@]}"; do
