@@ -86,16 +86,20 @@ entry_exists(const char* path)
 CreateInstallerCommand::CreateInstallerCommand(InstallDevWin* window) :
     fWindow(window),
     fStatus(NULL),
-    fStopped(false)
+    fStopped(false),
+    fEnded(false)
 {
 }
 
 CreateInstallerCommand::~CreateInstallerCommand()
 {
-	// A build still running stops before the object goes.
+	// A build still running stops before the object goes; one that has
+	// already reported its end keeps what it made.
 	if (fThread.Building()) {
+		bool ended = fEnded;
 		fThread.CancelAndWait();
-		_RemoveOutput();
+		if (!ended)
+			_RemoveOutput();
 	}
 	Quit();
 }
@@ -159,6 +163,7 @@ CreateInstallerCommand::CreateInstaller()
 	fThread.SetBuilderPath(sBuilderPath.empty() ? NULL : sBuilderPath.c_str());
 	fOutput = output;
 	fStopped = false;
+	fEnded = false;
 	if (fThread.Start(new BMessenger(fWindow)) != B_OK) {
 		_HideStatus();
 		LibWarning("%s", kBuildRunning);
@@ -281,6 +286,7 @@ CreateInstallerCommand::ThreadChange(BMessage* message)
 {
 	int32 status = 0;
 	if (message->FindInt32("status", &status) == B_OK) {
+		fEnded = true;
 		// Every end of the build hides the progress window.
 		_HideStatus();
 		if (status == B_OK) {

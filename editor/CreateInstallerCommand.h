@@ -131,4 +131,6 @@ private:
 	BPath fOutput;
 	std::string fOutputName;
 	bool fStopped;
+	/// The build has reported its end (its thread may still be finishing).
+	bool fEnded;
 };

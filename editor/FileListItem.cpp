@@ -125,23 +125,23 @@ FileListItem::DisplayText() const
 void
 FileListItem::Write(BMessage& entry)
 {
-	const char* path = PathText();
-	entry.AddString("file_name", path);
+	LibEntryFacts facts;
+	LibMeasureEntry(PathText(), true, facts);
+	WriteMeasured(entry, facts);
+}
+
+void
+FileListItem::WriteMeasured(BMessage& entry, const LibEntryFacts& facts)
+{
+	entry.AddString("file_name", PathText());
 	entry.AddInt8("file_type", int8(fType));
-	// The int32 size stops at its largest value; the exact size goes beside it.
-	entry.AddInt32("file_size", LibEntrySize(path, true));
-	entry.AddInt64("file_size64", LibEntrySize64(path, true));
-	time_t created = 0, modified = 0, accessed = 0;
-	BEntry file(path);
-	struct stat st;
-	if (file.InitCheck() == B_OK && file.GetStat(&st) == B_OK) {
-		modified = st.st_mtime;
-		accessed = st.st_atime;
-		file.GetCreationTime(&created);
-	}
-	entry.AddInt64("file_creation", int64(created));
-	entry.AddInt64("file_modified", int64(modified));
-	entry.AddInt64("file_accessed", int64(accessed));
+	// The size with attributes: the int32 stops at its largest value, the
+	// exact size goes beside it.
+	entry.AddInt32("file_size", LibClampSize(facts.size));
+	entry.AddInt64("file_size64", facts.size);
+	entry.AddInt64("file_creation", int64(facts.created));
+	entry.AddInt64("file_modified", int64(facts.modified));
+	entry.AddInt64("file_accessed", int64(facts.accessed));
 	BMessage icon;
 	if (fIcon != nullptr)
 		fIcon->Archive(&icon, true);

@@ -17,6 +17,7 @@ class BFont;
 class BMessage;
 class BView;
 class LibBitmap;
+struct LibEntryFacts;
 
 class FileListItem : public BListItem {
 public:
@@ -38,8 +39,10 @@ public:
 	void DrawItem(BView* owner, BRect frame, bool complete = false) override;
 	/// Height 18; with a truncate mode, shortens the display text to the owner's width.
 	void Update(BView* owner, const BFont* font) override;
-	/// Adds "file_name" ... "file_icon" of the install file entry.
+	/// Adds "file_name" ... "file_icon" of the install file entry, measuring the file.
 	virtual void Write(BMessage& entry);
+	/// The same with the file measured already (LibMeasureEntry, attributes included).
+	virtual void WriteMeasured(BMessage& entry, const LibEntryFacts& facts);
 	/// Reads "file_name", "file_type" and "file_icon" when present and valid.
 	virtual void Read(const BMessage& entry);
 

@@ -50,9 +50,9 @@ InstallListItem::AddGroup(const char* name)
 }
 
 void
-InstallListItem::Write(BMessage& entry)
+InstallListItem::WriteMeasured(BMessage& entry, const LibEntryFacts& facts)
 {
-	FileListItem::Write(entry);
+	FileListItem::WriteMeasured(entry, facts);
 	entry.AddString("groups", GroupsText());
 	entry.AddInt32("file_size", fSize);
 }

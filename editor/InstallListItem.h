@@ -18,7 +18,7 @@ public:
 	~InstallListItem() override;
 
 	/// FileListItem's fields, then "groups" and the stored size as the second "file_size".
-	void Write(BMessage& entry) override;
+	void WriteMeasured(BMessage& entry, const LibEntryFacts& facts) override;
 	/// FileListItem's fields, the groups of "groups" and the stored size.
 	void Read(const BMessage& entry) override;
 

@@ -550,10 +550,22 @@ void
 InstallListView::Write(BMessage& instructions, BMessage& customFolders)
 {
 	TakeEditorValue();
+	int32 total = FullListCountItems();
+	// Every file is measured first, all of them at once: on a large project
+	// the looks at the disk are most of a save.
+	std::vector<const char*> paths;
+	paths.reserve(size_t(fPaths.size()));
+	for (int32 i = 0; i < total; i++) {
+		if (InstallListItem* row = dynamic_cast<InstallListItem*>(FullListItemAt(i)))
+			paths.push_back(row->PathText());
+	}
+	std::vector<LibEntryFacts> facts;
+	LibMeasureEntries(paths, true, facts);
+
 	BMessage entry;
 	BMessage meta;
 	bool open = false;
-	int32 total = FullListCountItems();
+	size_t file = 0;
 	for (int32 i = 0; i < total; i++) {
 		BListItem* item = FullListItemAt(i);
 		if (InstallListItem* row = dynamic_cast<InstallListItem*>(item)) {
@@ -563,7 +575,7 @@ InstallListView::Write(BMessage& instructions, BMessage& customFolders)
 				entry.vn_AddMessage("install_meta", std::move(meta));
 				instructions.vn_AddMessage("install_file", std::move(entry));
 			}
-			row->Write(entry);
+			row->WriteMeasured(entry, facts[file++]);
 			open = true;
 			continue;
 		}

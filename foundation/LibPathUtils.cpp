@@ -1,11 +1,17 @@
 #include "LibPathUtils.h"
 
+#include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cstdint>
 #include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
 #include <string>
+#include <system_error>
 #include <sys/stat.h>
+#include <sys/xattr.h>
+#include <thread>
 #include <unistd.h>
 
 #include <AppFileInfo.h>
@@ -26,6 +32,10 @@ const char* kSymLinkKind = "Symbolic Link";
 const char* kUnknownKind = "Unknown";
 
 const char* kOwnExecutable = "/proc/self/exe";
+
+// LibMeasureEntries: at most this many threads, each taking this many entries at a time.
+const size_t kMeasureThreads = 4;
+const size_t kMeasureChunk = 256;
 
 // The real path of the running program.
 bool
@@ -53,18 +63,19 @@ copy_bounded(char* destination, const char* source, size_t size)
 	return true;
 }
 
-// The node's own size plus, when asked, the sizes of its attributes.
+// The sizes of the node's attributes. Most files have none: one listing
+// tells, and only a node that has some is opened to measure them.
 uint64
-node_size(const char* path, const struct stat& st, bool withAttributes)
+attributes_size(const char* path)
 {
-	uint64 size = uint64(st.st_size);
-	// Linux keeps no user attributes on symbolic links, and a link is
-	// measured as itself.
-	if (!withAttributes || S_ISLNK(st.st_mode))
-		return size;
+	char names[1024];
+	ssize_t length = llistxattr(path, names, sizeof names);
+	if (length == 0)
+		return 0;
+	uint64 size = 0;
 	BNode node(path);
 	if (node.InitCheck() != B_OK)
-		return size;
+		return 0;
 	char name[B_ATTR_NAME_LENGTH];
 	while (node.GetNextAttrName(name) == B_OK) {
 		attr_info info;
@@ -74,29 +85,78 @@ node_size(const char* path, const struct stat& st, bool withAttributes)
 	return size;
 }
 
+// The node's own size plus, when asked, the sizes of its attributes.
+uint64
+node_size(const char* path, mode_t mode, uint64 ownSize, bool withAttributes)
+{
+	// Linux keeps no user attributes on symbolic links, and a link is
+	// measured as itself.
+	if (!withAttributes || S_ISLNK(mode))
+		return ownSize;
+	return ownSize + attributes_size(path);
+}
+
+// Everything in the open folder at path; the folder is closed.
+uint64
+content_size(DIR* folder, const std::string& path, bool withAttributes)
+{
+	uint64 size = 0;
+	int folderFd = dirfd(folder);
+	std::string child = path;
+	if (child.back() != '/')
+		child += '/';
+	size_t leafAt = child.size();
+	while (struct dirent* entry = readdir(folder)) {
+		if (strcmp(entry->d_name, ".") == 0 || strcmp(entry->d_name, "..") == 0)
+			continue;
+		child.resize(leafAt);
+		child += entry->d_name;
+		struct stat st;
+		if (fstatat(folderFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+			continue;
+		size += node_size(child.c_str(), st.st_mode, uint64(st.st_size), withAttributes);
+		if (!S_ISDIR(st.st_mode))
+			continue;
+		int fd = openat(folderFd, entry->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+		if (fd < 0)
+			continue;
+		DIR* sub = fdopendir(fd);
+		if (sub == NULL) {
+			close(fd);
+			continue;
+		}
+		size += content_size(sub, child, withAttributes);
+	}
+	closedir(folder);
+	return size;
+}
+
+// The entry's size given its stat: its node, and a folder's whole content.
+uint64
+entry_size(const std::string& path, mode_t mode, uint64 ownSize, bool withAttributes)
+{
+	uint64 size = node_size(path.c_str(), mode, ownSize, withAttributes);
+	if (!S_ISDIR(mode))
+		return size;
+	DIR* folder = opendir(path.c_str());
+	if (folder == NULL)
+		return size;
+	return size + content_size(folder, path, withAttributes);
+}
+
 uint64
 entry_size(const std::string& path, bool withAttributes)
 {
 	struct stat st;
 	if (lstat(path.c_str(), &st) != 0)
 		return 0;
-	uint64 size = node_size(path.c_str(), st, withAttributes);
-	if (!S_ISDIR(st.st_mode))
-		return size;
-	DIR* folder = opendir(path.c_str());
-	if (folder == NULL)
-		return size;
-	while (struct dirent* entry = readdir(folder)) {
-		if (strcmp(entry->d_name, ".") == 0 || strcmp(entry->d_name, "..") == 0)
-			continue;
-		std::string child = path;
-		if (child.back() != '/')
-			child += '/';
-		child += entry->d_name;
-		size += entry_size(child, withAttributes);
-	}
-	closedir(folder);
-	return size;
+	return entry_size(path, st.st_mode, uint64(st.st_size), withAttributes);
+}
+
+int64
+clamp64(uint64 size)
+{
+	return size > uint64(INT64_MAX) ? INT64_MAX : int64(size);
 }
 
 } // namespace
@@ -283,9 +343,7 @@ LibSetFileType(const char* path, const char* type, const char* preferredApp)
 int32
 LibEntrySize(const char* path, bool withAttributes)
 {
-	int64 size = LibEntrySize64(path, withAttributes);
-	// A size a 32-bit field cannot hold stays at the largest it can.
-	return size > int64(INT32_MAX) ? INT32_MAX : int32(size);
+	return LibClampSize(LibEntrySize64(path, withAttributes));
 }
 
 int64
@@ -293,8 +351,70 @@ LibEntrySize64(const char* path, bool withAttributes)
 {
 	if (path == NULL || path[0] == '\0')
 		return 0;
-	uint64 size = entry_size(path, withAttributes);
-	return size > uint64(INT64_MAX) ? INT64_MAX : int64(size);
+	return clamp64(entry_size(path, withAttributes));
+}
+
+bool
+LibMeasureEntry(const char* path, bool withAttributes, LibEntryFacts& facts)
+{
+	facts = LibEntryFacts();
+	if (path == NULL || path[0] == '\0')
+		return false;
+	// One look gives the size, the kind and every time, the creation time
+	// where the file system keeps one (the change time elsewhere).
+	struct statx st;
+	unsigned int wanted = STATX_TYPE | STATX_SIZE | STATX_ATIME | STATX_MTIME | STATX_CTIME
+		| STATX_BTIME;
+	if (statx(AT_FDCWD, path, AT_SYMLINK_NOFOLLOW, wanted, &st) != 0)
+		return false;
+	facts.modified = time_t(st.stx_mtime.tv_sec);
+	facts.accessed = time_t(st.stx_atime.tv_sec);
+	facts.created = time_t(
+		(st.stx_mask & STATX_BTIME) != 0 ? st.stx_btime.tv_sec : st.stx_ctime.tv_sec);
+	facts.size = clamp64(entry_size(path, st.stx_mode, st.stx_size, withAttributes));
+	return true;
+}
+
+void
+LibMeasureEntries(
+	const std::vector<const char*>& paths, bool withAttributes, std::vector<LibEntryFacts>& facts)
+{
+	size_t count = paths.size();
+	facts.assign(count, LibEntryFacts());
+	// Each look is a few system calls that mostly wait on the kernel, so a
+	// few threads take turns at chunks of the list.
+	size_t workers = std::max(1u, std::thread::hardware_concurrency());
+	workers = std::min(workers, kMeasureThreads);
+	workers = std::min(workers, (count + kMeasureChunk - 1) / kMeasureChunk);
+	std::atomic<size_t> next(0);
+	auto measure = [&]() {
+		for (;;) {
+			size_t start = next.fetch_add(kMeasureChunk);
+			if (start >= count)
+				return;
+			size_t end = std::min(count, start + kMeasureChunk);
+			for (size_t i = start; i < end; i++)
+				LibMeasureEntry(paths[i], withAttributes, facts[i]);
+		}
+	};
+	std::vector<std::thread> threads;
+	for (size_t i = 1; i < workers; i++) {
+		try {
+			threads.emplace_back(measure);
+		} catch (const std::system_error&) {
+			// No thread to be had: this one measures what is left.
+			break;
+		}
+	}
+	measure();
+	for (std::thread& thread : threads)
+		thread.join();
+}
+
+int32
+LibClampSize(int64 size)
+{
+	return size > int64(INT32_MAX) ? INT32_MAX : int32(size);
 }
 
 bool

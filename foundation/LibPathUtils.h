@@ -4,6 +4,9 @@
 // the requests that hand an entry to the desktop (open it, show its
 // information).
 
+#include <ctime>
+#include <vector>
+
 #include <Entry.h>
 #include <Path.h>
 #include <StorageDefs.h>
@@ -53,6 +56,25 @@ bool LibSetFileType(const char* path, const char* type, const char* preferredApp
 int32 LibEntrySize(const char* path, bool withAttributes);
 /// The same, exact in 64 bits.
 int64 LibEntrySize64(const char* path, bool withAttributes);
+/// A size as the 32-bit fields of documents hold it: over 2 GiB the largest int32.
+int32 LibClampSize(int64 size);
+
+/// What one look at an entry tells.
+struct LibEntryFacts {
+	/// As LibEntrySize64 measures it.
+	int64 size = 0;
+	/// The creation time where the file system keeps one, else the change time.
+	time_t created = 0;
+	time_t modified = 0;
+	time_t accessed = 0;
+};
+/// Measures the entry (not following a link) with one stat and, per node,
+/// one attribute listing; false, with everything 0, when it cannot be looked at.
+bool LibMeasureEntry(const char* path, bool withAttributes, LibEntryFacts& facts);
+/// Measures every path (as LibMeasureEntry) into facts, in the same order; a
+/// long list is shared among a few threads.
+void LibMeasureEntries(
+	const std::vector<const char*>& paths, bool withAttributes, std::vector<LibEntryFacts>& facts);
 
 /// Asks the desktop to open the entry (a folder in the file manager, a file
 /// in its application); false when path does not exist or nothing can open it.

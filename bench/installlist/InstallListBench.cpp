@@ -227,23 +227,23 @@ BM_Save(benchmark::State& state)
 BENCHMARK(BM_Save)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 /// What a save must ask the file system for every file (its size with its
-/// attributes, its times), which the floor above does not include.
+/// attributes, its times), which the floor above does not include: one look
+/// at each file, the files shared among a few threads as a save does.
 void
 BM_MeasureFiles(benchmark::State& state)
 {
 	int files = int(state.range(0));
 	document(files);
+	std::vector<std::string> names;
+	for (int i = 0; i < files; i++)
+		names.push_back(sFolder + "/file " + std::to_string(i) + ".dat");
+	std::vector<const char*> paths;
+	for (const std::string& name : names)
+		paths.push_back(name.c_str());
+	std::vector<LibEntryFacts> facts;
 	for (auto _ : state) {
-		for (int i = 0; i < files; i++) {
-			std::string path = sFolder + "/file " + std::to_string(i) + ".dat";
-			benchmark::DoNotOptimize(LibEntrySize(path.c_str(), true));
-			BEntry entry(path.c_str());
-			time_t created = 0;
-			struct stat st;
-			entry.GetStat(&st);
-			entry.GetCreationTime(&created);
-			benchmark::DoNotOptimize(created);
-		}
+		LibMeasureEntries(paths, true, facts);
+		benchmark::DoNotOptimize(facts.data());
 	}
 }
 BENCHMARK(BM_MeasureFiles)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);

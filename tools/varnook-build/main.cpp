@@ -20,7 +20,9 @@
 #include <Application.h>
 #include <Entry.h>
 #include <Message.h>
+#include <OS.h>
 
+#include "CreateInstallThread.h"
 #include "CreateInstallerCommand.h"
 #include "InstallDevWin.h"
 #include "InstallListView.h"
@@ -123,7 +125,10 @@ public:
 	bool
 	QuitRequested() override
 	{
-		// The project was only read: its window closes without a question.
+		// The build's thread finishes after its last report; the window goes
+		// once it has. The project was only read: no question is asked.
+		while (CreateInstallThread::BuildRunning())
+			snooze(10000);
 		if (fWindow != nullptr && fWindow->Lock())
 			fWindow->Quit();
 		fWindow = nullptr;

@@ -148,6 +148,90 @@ TEST_F(FileUtilsTest, EntrySizes)
 	}
 }
 
+// One look at an entry gives what the separate calls give: the size with
+// attributes (a folder's whole content counted), the times of lstat and the
+// creation time of BEntry.
+TEST_F(FileUtilsTest, MeasuredEntriesMatchTheSeparateCalls)
+{
+	WriteFile("tree/a", std::string(1000, 'a'));
+	WriteFile("tree/sub/b", std::string(200, 'b'));
+	WriteFile("tree/sub/deeper/c", std::string(30, 'c'));
+	WriteFile("big", std::string(5000, 'c'));
+	fs::create_symlink(Path("big"), Path("tree/link"));
+	bool attributes = AttributesWork(Path("tree/a"));
+	if (attributes) {
+		ASSERT_TRUE(LibNode(Path("tree/a").c_str()).WriteStringAttr("note", "12345"));
+		ASSERT_TRUE(LibNode(Path("tree/sub/deeper/c").c_str()).WriteStringAttr("n", "xy"));
+		// A value large enough to be kept outside the file's own attributes.
+		ASSERT_TRUE(LibNode(Path("tree/sub").c_str()).WriteStringAttr("long",
+		    std::string(5000, 'l').c_str()));
+	}
+
+	for (const char* name : { "tree/a", "tree/sub/b", "tree/sub", "tree", "tree/link", "big" }) {
+		SCOPED_TRACE(name);
+		std::string path = Path(name);
+		LibEntryFacts facts;
+		ASSERT_TRUE(LibMeasureEntry(path.c_str(), true, facts));
+		EXPECT_EQ(facts.size, LibEntrySize64(path.c_str(), true));
+		LibEntryFacts plain;
+		ASSERT_TRUE(LibMeasureEntry(path.c_str(), false, plain));
+		EXPECT_EQ(plain.size, LibEntrySize64(path.c_str(), false));
+		struct stat st;
+		ASSERT_EQ(lstat(path.c_str(), &st), 0);
+		EXPECT_EQ(facts.modified, st.st_mtime);
+		EXPECT_EQ(facts.accessed, st.st_atime);
+		BEntry entry(path.c_str());
+		time_t created = 0;
+		ASSERT_EQ(entry.GetCreationTime(&created), B_OK);
+		EXPECT_EQ(facts.created, created);
+	}
+	if (attributes) {
+		LibEntryFacts facts;
+		ASSERT_TRUE(LibMeasureEntry(Path("tree/a").c_str(), true, facts));
+		EXPECT_EQ(facts.size, 1005);
+		ASSERT_TRUE(LibMeasureEntry(Path("tree/sub").c_str(), true, facts));
+		struct stat sub, deeper;
+		ASSERT_EQ(lstat(Path("tree/sub").c_str(), &sub), 0);
+		ASSERT_EQ(lstat(Path("tree/sub/deeper").c_str(), &deeper), 0);
+		EXPECT_EQ(facts.size, sub.st_size + 5000 + 200 + deeper.st_size + 30 + 2);
+	}
+
+	LibEntryFacts missing;
+	missing.size = 7;
+	EXPECT_FALSE(LibMeasureEntry(Path("missing").c_str(), true, missing));
+	EXPECT_EQ(missing.size, 0);
+	EXPECT_EQ(missing.modified, 0);
+	EXPECT_FALSE(LibMeasureEntry(nullptr, true, missing));
+	EXPECT_EQ(LibClampSize(int64(INT32_MAX) + 10), INT32_MAX);
+	EXPECT_EQ(LibClampSize(12), 12);
+}
+
+// A long list is measured in pieces by several threads; every result must
+// still land at its own path's place.
+TEST_F(FileUtilsTest, MeasuringManyEntriesKeepsTheirOrder)
+{
+	std::vector<std::string> names;
+	for (int i = 0; i < 700; i++) {
+		std::string name = "many/" + std::to_string(i);
+		if (i % 7 != 3)
+			WriteFile(name, std::string(size_t(i), 'x'));
+		names.push_back(Path(name));
+	}
+	std::vector<const char*> paths;
+	for (const std::string& name : names)
+		paths.push_back(name.c_str());
+	paths.push_back(nullptr);
+	std::vector<LibEntryFacts> facts(3);
+	LibMeasureEntries(paths, true, facts);
+	ASSERT_EQ(facts.size(), paths.size());
+	for (int i = 0; i < 700; i++)
+		EXPECT_EQ(facts[size_t(i)].size, i % 7 == 3 ? 0 : i) << names[size_t(i)];
+	EXPECT_EQ(facts.back().size, 0);
+
+	LibMeasureEntries({}, true, facts);
+	EXPECT_TRUE(facts.empty());
+}
+
 TEST_F(FileUtilsTest, MimeTypesAndKinds)
 {
 	WriteFile("notes.txt", "plain words\n");
