@@ -104,12 +104,13 @@ BTextView::_NextLineStart(int32 lineStart, float* measured) const
 	float x = 0;
 	int32 pos = lineStart;
 	while (pos < paragraphEnd) {
+		// The word's end is looked for no further than a long word's
+		// length: past that the word is measured and its end found piece
+		// by piece.
 		int32 wordEnd = pos;
-		while (wordEnd < paragraphEnd && !IsBlank(fText[wordEnd]))
+		int32 scanLimit = std::min(paragraphEnd, pos + kLongWordBytes + 1);
+		while (wordEnd < scanLimit && !IsBlank(fText[wordEnd]))
 			wordEnd++;
-		int32 tokenEnd = wordEnd;
-		while (tokenEnd < paragraphEnd && IsBlank(fText[tokenEnd]))
-			tokenEnd++;
 		float wordRight;
 		if (wordEnd - pos > kLongWordBytes) {
 			// Piece by piece up to the right edge.
@@ -117,9 +118,12 @@ BTextView::_NextLineStart(int32 lineStart, float* measured) const
 			float fitX = x;
 			int32 pieceEnd = fit;
 			bool over = false;
-			while (fit < wordEnd) {
-				pieceEnd = std::min(fit + kPieceBytes, wordEnd);
-				while (pieceEnd < wordEnd && (uint8(fText[pieceEnd]) & 0xc0) == 0x80)
+			while (fit < paragraphEnd && !IsBlank(fText[fit])) {
+				int32 limit = std::min(fit + kPieceBytes, paragraphEnd);
+				pieceEnd = fit;
+				while (pieceEnd < limit && !IsBlank(fText[pieceEnd]))
+					pieceEnd++;
+				while (pieceEnd < paragraphEnd && (uint8(fText[pieceEnd]) & 0xc0) == 0x80)
 					pieceEnd++;
 				float right = _Advance(fit, pieceEnd, fitX);
 				if (right > max) {
@@ -148,9 +152,13 @@ BTextView::_NextLineStart(int32 lineStart, float* measured) const
 				}
 				return bounds[low] > lineStart ? bounds[low] : _NextChar(lineStart);
 			}
+			wordEnd = fit;
 			wordRight = fitX;
 		} else
 			wordRight = _Advance(pos, wordEnd, x);
+		int32 tokenEnd = wordEnd;
+		while (tokenEnd < paragraphEnd && IsBlank(fText[tokenEnd]))
+			tokenEnd++;
 		if (wordRight > max && wordEnd > pos) {
 			if (pos > lineStart)
 				return pos;
