@@ -326,7 +326,7 @@ namespace {
 		bool
 		eventFilter(QObject* object, QEvent* event) override
 		{
-			if (event->type() == QEvent::Resize) {
+			if (event->type() == QEvent::Resize && object != fPopup) {
 				if (QWidget* window = qobject_cast<QWidget*>(object))
 					Place(window);
 			}
@@ -337,7 +337,8 @@ namespace {
 				QMetaObject::invokeMethod(fPopup, "hide", Qt::QueuedConnection);
 			// However the panel's window goes away, the name field's
 			// completion list goes with it.
-			if (event->type() == QEvent::Hide || event->type() == QEvent::Close) {
+			if ((event->type() == QEvent::Hide || event->type() == QEvent::Close)
+			    && object != fPopup) {
 				if (PanelDialog* dialog = dynamic_cast<PanelDialog*>(fDialog.data()))
 					dialog->HideCompletion();
 			}
