@@ -117,6 +117,9 @@ InstallDevWin::~InstallDevWin()
 {
 	delete fCreateInstaller;
 	delete fAppPanel;
+	// The topic list does not own the rows the window made.
+	while (fTopics->CountItems() > 0)
+		delete fTopics->RemoveItem(fTopics->CountItems() - 1);
 }
 
 void

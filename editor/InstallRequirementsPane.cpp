@@ -198,6 +198,15 @@ InstallRequirementsPane::RemoveDependentApp()
 		window->Unlock();
 }
 
+InstallRequirementsPane::~InstallRequirementsPane()
+{
+	// The lists do not own the rows the pane made.
+	for (BListView* list : { fLibraries, fApps }) {
+		while (list->CountItems() > 0)
+			delete list->RemoveItem(list->CountItems() - 1);
+	}
+}
+
 void
 InstallRequirementsPane::AddLibrary(const char* path)
 {
