@@ -1,10 +1,14 @@
 // Loading text into a word-wrapping text view: a text without any blank or
 // line break (a damaged document), whose time should grow with its length,
-// not with its square; and a large normal text of short lines.
+// not with its square; and a large normal text of short lines. Both texts
+// are random, so no line or piece repeats and nothing is measured from a
+// cache of widths already known; each text is loaded once for the same
+// reason.
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <random>
 #include <string>
 
 #include <Application.h>
@@ -32,20 +36,36 @@ Load(benchmark::State& state, const std::string& text)
 void
 BM_UnbrokenWord(benchmark::State& state)
 {
+	std::mt19937 random(uint32_t(state.range(0)));
 	std::string text;
 	for (int64_t i = 0; i < state.range(0); i++)
-		text += char('a' + i % 26);
+		text += char('a' + random() % 26);
 	Load(state, text);
 }
-BENCHMARK(BM_UnbrokenWord)->Arg(20000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UnbrokenWord)
+    ->Arg(20000)
+    ->Arg(50000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 void
 BM_NormalText(benchmark::State& state)
 {
-	const std::string line = "The licensee may copy and distribute the program, under these terms.\n";
+	// Lines of about 70 bytes, of words of 2 to 9 letters.
+	std::mt19937 random(11);
 	std::string text;
-	while (text.size() < size_t(state.range(0)))
-		text += line;
+	std::string line;
+	while (text.size() < size_t(state.range(0))) {
+		int letters = 2 + int(random() % 8);
+		for (int i = 0; i < letters; i++)
+			line += char('a' + random() % 26);
+		if (line.size() > 64) {
+			text += line + "\n";
+			line.clear();
+		} else
+			line += ' ';
+	}
 	Load(state, text);
 }
 BENCHMARK(BM_NormalText)
