@@ -428,6 +428,32 @@ BFilePanel::vn_Choose(const std::vector<std::string>& paths, std::string* why)
 	return true;
 }
 
+void
+BFilePanel::vn_SplitTyped(
+    const std::string& shown, const std::string& typed, std::string* folder, std::string* name)
+{
+	size_t slash = typed.rfind('/');
+	std::string where;
+	if (slash == std::string::npos) {
+		*folder = shown;
+		*name = typed;
+		return;
+	}
+	where = typed.substr(0, slash);
+	*name = typed.substr(slash + 1);
+	if (typed.compare(0, 2, "~/") == 0) {
+		const char* home = getenv("HOME");
+		where = std::string(home != nullptr ? home : "") + where.substr(1);
+	} else if (typed[0] != '/') {
+		where = shown + "/" + where;
+	}
+	if (where.empty())
+		where = "/";
+	// A clean absolute form, so the folder sent is the one the user meant.
+	BPath clean(where.c_str(), nullptr, true);
+	*folder = clean.InitCheck() == B_OK ? clean.Path() : where;
+}
+
 bool
 BFilePanel::vn_ChooseSave(const std::string& folder, const std::string& name, std::string* why)
 {

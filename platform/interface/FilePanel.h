@@ -104,6 +104,12 @@ public:
 	/// message; false (and why) when the choice was refused.
 	bool vn_Choose(const std::vector<std::string>& paths, std::string* why);
 	bool vn_ChooseSave(const std::string& folder, const std::string& name, std::string* why);
+	/// What text typed in the name field means: the text after the last
+	/// '/' is one name, taken exactly as typed (quotes, spaces, dashes);
+	/// the text before it is a folder, relative to shown unless it starts
+	/// with '/' or "~/".
+	static void vn_SplitTyped(const std::string& shown, const std::string& typed,
+	    std::string* folder, std::string* name);
 	/// The user cancelled or closed the panel.
 	void vn_Cancel();
 	/// The panel's window was quit by someone else than the panel.

@@ -170,6 +170,11 @@ struct Hooks {
 	std::function<std::string()> panelRefusal;
 	/// Saves the most recently shown file panel (menu bar and dialog) as a PNG.
 	std::function<bool(const char* path)> savePanelImage;
+	/// Types text into the shown panel's name field key by key, then
+	/// presses Enter there when confirm.
+	std::function<bool(const std::string& text, bool confirm)> typeInPanel;
+	/// Whether a file panel's completion list is on screen.
+	std::function<bool()> panelCompletionShown;
 };
 
 /// The hooks the kits have registered (fill in the members you provide).
@@ -185,6 +190,8 @@ bool CancelPanel();
 std::vector<std::string> PanelEntries();
 std::string PanelRefusal();
 bool SavePanelImage(const char* path);
+bool TypeInPanel(const std::string& text, bool confirm);
+bool PanelCompletionShown();
 
 
 // Menus and alerts (defined by the menu kit). A synchronous alert or pop-up

@@ -238,8 +238,8 @@ private:
 	// Layout and drawing (TextViewLayout.cpp).
 	void _LayoutAll();
 	void _Relayout(int32 from, int32 oldTo, int32 delta);
-	int32 _NextLineStart(int32 lineStart) const;
-	void _MeasureLine(Line& line, int32 end) const;
+	int32 _NextLineStart(int32 lineStart, float* measured = nullptr) const;
+	void _MeasureLine(Line& line, int32 end, float measured = -1) const;
 	void _UpdateTops(int32 fromLine);
 	float _Advance(int32 from, int32 to, float x) const;
 	float _LineLeft(int32 line) const;

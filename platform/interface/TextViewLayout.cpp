@@ -23,6 +23,10 @@ const char* kBullet = "\xe2\x80\xa2";
 // With word wrap, a paragraph shorter than this is first measured whole:
 // most paragraphs fit on one line and need no word-by-word breaking.
 const int32 kQuickFitBytes = 512;
+// A word longer than this is measured piece by piece, only as far as the
+// line reaches, so a text without blanks wraps in linear time.
+const int32 kLongWordBytes = 256;
+const int32 kPieceBytes = 64;
 
 bool
 IsBlank(char c)
@@ -73,8 +77,10 @@ BTextView::_Advance(int32 from, int32 to, float x) const
 }
 
 int32
-BTextView::_NextLineStart(int32 lineStart) const
+BTextView::_NextLineStart(int32 lineStart, float* measured) const
 {
+	if (measured != nullptr)
+		*measured = -1;
 	int32 length = TextLength();
 	if (lineStart >= length)
 		return length;
@@ -84,19 +90,75 @@ BTextView::_NextLineStart(int32 lineStart) const
 	if (!fWordWrap)
 		return after;
 	float max = _MaxWidth();
-	if (paragraphEnd - lineStart < kQuickFitBytes && _Advance(lineStart, paragraphEnd, 0) <= max)
-		return after;
+	if (paragraphEnd - lineStart < kQuickFitBytes) {
+		float width = _Advance(lineStart, paragraphEnd, 0);
+		if (width <= max) {
+			// The line's own width, unless trailing blanks are left out of it.
+			if (measured != nullptr
+			    && (paragraphEnd == lineStart || fText[paragraphEnd - 1] != ' '))
+				*measured = width;
+			return after;
+		}
+	}
 
 	float x = 0;
 	int32 pos = lineStart;
 	while (pos < paragraphEnd) {
+		// The word's end is looked for no further than a long word's
+		// length: past that the word is measured and its end found piece
+		// by piece.
 		int32 wordEnd = pos;
-		while (wordEnd < paragraphEnd && !IsBlank(fText[wordEnd]))
+		int32 scanLimit = std::min(paragraphEnd, pos + kLongWordBytes + 1);
+		while (wordEnd < scanLimit && !IsBlank(fText[wordEnd]))
 			wordEnd++;
+		float wordRight;
+		if (wordEnd - pos > kLongWordBytes) {
+			// Piece by piece up to the right edge.
+			int32 fit = pos;
+			float fitX = x;
+			int32 pieceEnd = fit;
+			bool over = false;
+			while (fit < paragraphEnd && !IsBlank(fText[fit])) {
+				int32 limit = std::min(fit + kPieceBytes, paragraphEnd);
+				pieceEnd = fit;
+				while (pieceEnd < limit && !IsBlank(fText[pieceEnd]))
+					pieceEnd++;
+				while (pieceEnd < paragraphEnd && (uint8(fText[pieceEnd]) & 0xc0) == 0x80)
+					pieceEnd++;
+				float right = _Advance(fit, pieceEnd, fitX);
+				if (right > max) {
+					over = true;
+					break;
+				}
+				fitX = right;
+				fit = pieceEnd;
+			}
+			if (over) {
+				if (pos > lineStart)
+					return pos;
+				// Break inside the piece that passes the edge, at least one
+				// character per line.
+				std::vector<int32> bounds { fit };
+				for (int32 c = _NextChar(fit); c < pieceEnd; c = _NextChar(c))
+					bounds.push_back(c);
+				size_t low = 0;
+				size_t high = bounds.size();
+				while (high - low > 1) {
+					size_t mid = (low + high) / 2;
+					if (_Advance(fit, bounds[mid], fitX) <= max)
+						low = mid;
+					else
+						high = mid;
+				}
+				return bounds[low] > lineStart ? bounds[low] : _NextChar(lineStart);
+			}
+			wordEnd = fit;
+			wordRight = fitX;
+		} else
+			wordRight = _Advance(pos, wordEnd, x);
 		int32 tokenEnd = wordEnd;
 		while (tokenEnd < paragraphEnd && IsBlank(fText[tokenEnd]))
 			tokenEnd++;
-		float wordRight = _Advance(pos, wordEnd, x);
 		if (wordRight > max && wordEnd > pos) {
 			if (pos > lineStart)
 				return pos;
@@ -125,13 +187,17 @@ BTextView::_NextLineStart(int32 lineStart) const
 }
 
 void
-BTextView::_MeasureLine(Line& line, int32 end) const
+BTextView::_MeasureLine(Line& line, int32 end, float measured) const
 {
-	int32 visibleEnd = end;
-	while (
-	    visibleEnd > line.offset && (fText[visibleEnd - 1] == '\n' || fText[visibleEnd - 1] == ' '))
-		visibleEnd--;
-	line.width = _Advance(line.offset, visibleEnd, 0);
+	if (measured >= 0)
+		line.width = measured;
+	else {
+		int32 visibleEnd = end;
+		while (visibleEnd > line.offset
+		    && (fText[visibleEnd - 1] == '\n' || fText[visibleEnd - 1] == ' '))
+			visibleEnd--;
+		line.width = _Advance(line.offset, visibleEnd, 0);
+	}
 
 	float ascent = 0;
 	float descent = 0;
@@ -209,8 +275,9 @@ BTextView::_Relayout(int32 from, int32 oldTo, int32 delta)
 			}
 		}
 		Line line { pos, 0, 0, 0, 0 };
-		int32 next = _NextLineStart(pos);
-		_MeasureLine(line, next);
+		float measured;
+		int32 next = _NextLineStart(pos, &measured);
+		_MeasureLine(line, next, measured);
 		made.push_back(line);
 		if (next >= length) {
 			if (pos < length && fText[length - 1] == '\n') {

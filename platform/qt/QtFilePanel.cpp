@@ -1,6 +1,11 @@
 #include "QtFilePanel.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCompleter>
+#include <QDialogButtonBox>
+#include <QKeyEvent>
+#include <QPushButton>
 #include <QDir>
 #include <QEvent>
 #include <QFileDialog>
@@ -95,34 +100,119 @@ namespace {
 		void
 		accept() override
 		{
+			HideCompletion();
+			std::string typed = TypedText();
+			std::string shown = directory().absolutePath().toStdString();
 			if (fPanel->PanelMode() == B_SAVE_PANEL) {
-				QString chosen = selectedFiles().value(0);
-				QFileInfo info(chosen);
-				if (chosen.isEmpty())
+				// The name field holds one name, taken exactly as typed;
+				// the dialog's own reading would split quoted text into
+				// several names.
+				if (typed.empty())
 					return;
+				std::string folder;
+				std::string name;
+				BFilePanel::vn_SplitTyped(shown, typed, &folder, &name);
+				QFileInfo info(QString::fromStdString(name.empty() ? folder : folder + "/" + name));
 				if (info.isDir()) {
 					// A typed folder name opens that folder.
 					Enter(info.absoluteFilePath());
+					if (QLineEdit* edit = NameEdit())
+						edit->clear();
 					return;
 				}
-				ConfirmSave(
-				    info.absolutePath().toStdString(), info.fileName().toStdString(), nullptr);
+				ConfirmSave(folder, name, nullptr);
 				return;
 			}
 			std::vector<std::string> paths;
-			for (const QString& file : selectedFiles())
-				paths.push_back(QFileInfo(file).absoluteFilePath().toStdString());
+			// A typed name that exists is that one entry, quotes and all;
+			// otherwise the dialog's selection (several quoted names).
+			std::string literal = LiteralPath(typed);
+			if (!literal.empty())
+				paths.push_back(literal);
+			else {
+				for (const QString& file : selectedFiles())
+					paths.push_back(QFileInfo(file).absoluteFilePath().toStdString());
+			}
 			if (paths.size() == 1 && QFileInfo(QString::fromStdString(paths[0])).isDir()
 			    && (fPanel->NodeFlavors() & B_DIRECTORY_NODE) == 0) {
 				Enter(QString::fromStdString(paths[0]));
+				if (QLineEdit* edit = NameEdit())
+					edit->clear();
 				return;
 			}
 			Confirm(paths, nullptr);
 		}
 
+		QLineEdit*
+		NameEdit() const
+		{
+			return findChild<QLineEdit*>("fileNameEdit");
+		}
+
+		std::string
+		TypedText() const
+		{
+			QLineEdit* edit = NameEdit();
+			return edit != nullptr ? edit->text().toStdString() : std::string();
+		}
+
+		/// The existing entry the typed text names as it stands, or "".
+		std::string
+		LiteralPath(const std::string& typed) const
+		{
+			if (typed.empty())
+				return std::string();
+			std::string folder;
+			std::string name;
+			BFilePanel::vn_SplitTyped(
+			    directory().absolutePath().toStdString(), typed, &folder, &name);
+			std::string path = name.empty() ? folder : folder + "/" + name;
+			QFileInfo info(QString::fromStdString(path));
+			return info.exists() ? info.absoluteFilePath().toStdString() : std::string();
+		}
+
+		/// Closes the name field's completion list (a pop-up of its own
+		/// that would keep the keyboard once the panel is gone).
+		void
+		HideCompletion()
+		{
+			QLineEdit* edit = NameEdit();
+			if (edit != nullptr && edit->completer() != nullptr
+			    && edit->completer()->popup() != nullptr)
+				edit->completer()->popup()->hide();
+		}
+
+		bool
+		CompletionShown() const
+		{
+			QLineEdit* edit = NameEdit();
+			return edit != nullptr && edit->completer() != nullptr
+			    && edit->completer()->popup() != nullptr
+			    && edit->completer()->popup()->isVisible();
+		}
+
+		/// The dialog greys its button by its own reading of the name
+		/// field; a name typed exactly is what counts here.
+		void
+		UpdateAcceptButton()
+		{
+			QDialogButtonBox* box = findChild<QDialogButtonBox*>("buttonBox");
+			if (box == nullptr)
+				return;
+			QPushButton* button = box->button(fPanel->PanelMode() == B_SAVE_PANEL
+			        ? QDialogButtonBox::Save
+			        : QDialogButtonBox::Open);
+			std::string typed = TypedText();
+			if (button == nullptr || typed.empty())
+				return;
+			if (fPanel->PanelMode() == B_SAVE_PANEL || !LiteralPath(typed).empty())
+				button->setEnabled(true);
+		}
+
 		void
 		reject() override
 		{
+			HideCompletion();
 			fPanel->vn_Cancel();
 		}
 
@@ -162,6 +252,22 @@ namespace {
 		FilterModel* fFilter = nullptr;
 
 	protected:
+		// Enter in the name field confirms what was typed, whatever the
+		// dialog made of it (it greys its button for a quoted name).
+		bool
+		eventFilter(QObject* object, QEvent* event) override
+		{
+			if (object == NameEdit() && event->type() == QEvent::KeyPress) {
+				QKeyEvent* key = static_cast<QKeyEvent*>(event);
+				if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+				    && !CompletionShown() && (key->modifiers() & ~Qt::KeypadModifier) == 0) {
+					accept();
+					return true;
+				}
+			}
+			return QFileDialog::eventFilter(object, event);
+		}
+
 		// Tab and Shift+Tab move between the dialog's own widgets (the window
 		// around it keeps Tab for its views).
 		bool
@@ -196,6 +302,13 @@ namespace {
 		}
 
 		void
+		WatchPopUp(QWidget* popup)
+		{
+			fPopup = popup;
+			popup->installEventFilter(this);
+		}
+
+		void
 		SetTop(int top)
 		{
 			fTop = top;
@@ -213,15 +326,28 @@ namespace {
 		bool
 		eventFilter(QObject* object, QEvent* event) override
 		{
-			if (event->type() == QEvent::Resize) {
+			if (event->type() == QEvent::Resize && object != fPopup) {
 				if (QWidget* window = qobject_cast<QWidget*>(object))
 					Place(window);
+			}
+			// The completion list may come back once a folder is read: not
+			// while the panel's window is hidden.
+			if (event->type() == QEvent::Show && fPopup != nullptr && object == fPopup
+			    && (fDialog == nullptr || !fDialog->isVisible() || !fDialog->window()->isVisible()))
+				QMetaObject::invokeMethod(fPopup, "hide", Qt::QueuedConnection);
+			// However the panel's window goes away, the name field's
+			// completion list goes with it.
+			if ((event->type() == QEvent::Hide || event->type() == QEvent::Close)
+			    && object != fPopup) {
+				if (PanelDialog* dialog = dynamic_cast<PanelDialog*>(fDialog.data()))
+					dialog->HideCompletion();
 			}
 			return false;
 		}
 
 	private:
 		QPointer<QWidget> fDialog;
+		QPointer<QWidget> fPopup;
 		int fTop = 0;
 	};
 
@@ -280,10 +406,21 @@ QtFilePanel::QtFilePanel(BFilePanel* panel, BWindow* window) :
 	QObject::connect(dialog, &QFileDialog::directoryEntered, filter,
 	    [filter](const QString& folder) { filter->SetCurrent(folder); });
 
+	if (QLineEdit* edit = dialog->NameEdit()) {
+		edit->installEventFilter(dialog);
+		// Connected after the dialog's own handler, so this has the last word.
+		QObject::connect(
+		    edit, &QLineEdit::textChanged, dialog, [dialog]() { dialog->UpdateAcceptButton(); });
+	}
+
 	fImpl->dialog = dialog;
 	fImpl->filter = filter;
 	fImpl->watcher = new ResizeWatcher(dialog);
 	fImpl->watcher->setParent(dialog);
+	if (QLineEdit* edit = dialog->NameEdit()) {
+		if (edit->completer() != nullptr && edit->completer()->popup() != nullptr)
+			fImpl->watcher->WatchPopUp(edit->completer()->popup());
+	}
 }
 
 QtFilePanel::~QtFilePanel()
@@ -337,8 +474,12 @@ QtFilePanel::Directory() const
 void
 QtFilePanel::SetSaveText(const char* text)
 {
-	if (fImpl->dialog != nullptr)
-		fImpl->dialog->selectFile(QString::fromUtf8(text));
+	if (fImpl->dialog == nullptr)
+		return;
+	fImpl->dialog->selectFile(QString::fromUtf8(text));
+	// The dialog would read quotes in the text as several names.
+	if (QLineEdit* edit = fImpl->dialog->NameEdit())
+		edit->setText(QString::fromUtf8(text));
 }
 
 std::string
@@ -431,6 +572,42 @@ QtFilePanel::Cancel()
 {
 	if (fImpl->dialog != nullptr)
 		fImpl->dialog->reject();
+}
+
+bool
+QtFilePanel::TypeName(const std::string& text, bool confirm)
+{
+	PanelDialog* dialog = fImpl->dialog;
+	QLineEdit* edit = dialog != nullptr ? dialog->NameEdit() : nullptr;
+	if (edit == nullptr || !edit->isVisible())
+		return false;
+	edit->setFocus(Qt::OtherFocusReason);
+	QString all = QString::fromStdString(text);
+	for (int i = 0; i < all.size(); i++) {
+		int length = all.at(i).isHighSurrogate() && i + 1 < all.size() ? 2 : 1;
+		QString one = all.mid(i, length);
+		i += length - 1;
+		int key = one.size() == 1 && one.at(0).unicode() < 0x80 ? one.at(0).toUpper().unicode()
+		                                                         : int(Qt::Key_unknown);
+		QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, one);
+		QCoreApplication::sendEvent(edit, &press);
+		QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, one);
+		QCoreApplication::sendEvent(edit, &release);
+	}
+	if (confirm) {
+		// An open pop-up (the completion list) has the keyboard.
+		QWidget* target = QApplication::activePopupWidget();
+		if (target == nullptr)
+			target = edit;
+		QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+		QCoreApplication::sendEvent(target, &press);
+		if (QWidget* still = QApplication::activePopupWidget() == target ? target : edit) {
+			QKeyEvent release(
+			    QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+			QCoreApplication::sendEvent(still, &release);
+		}
+	}
+	return true;
 }
 
 bool

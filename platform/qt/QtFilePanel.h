@@ -47,6 +47,9 @@ public:
 	bool ConfirmSave(const std::string& folder, const std::string& name, std::string* why);
 	/// Presses the dialog's cancel button.
 	void Cancel();
+	/// Types text into the name field key by key, as the keyboard does, then
+	/// presses Enter where the keyboard would send it when confirm.
+	bool TypeName(const std::string& text, bool confirm);
 	/// Saves the panel's display window (its menu bar and the dialog) as a PNG.
 	bool SaveImage(const char* path);
 

@@ -4,6 +4,9 @@
 
 #include <cstdio>
 
+#include <QAbstractItemView>
+#include <QApplication>
+
 #include <FilePanel.h>
 #include <TestHooks.h>
 
@@ -77,6 +80,23 @@ RegisterFilePanelHooks()
 		return panel != nullptr ? panel->vn_ListedNames() : std::vector<std::string>();
 	};
 	hooks.panelRefusal = []() { return sRefusal; };
+	hooks.typeInPanel = [](const std::string& text, bool confirm) {
+		sRefusal.clear();
+		BFilePanel* panel = ShowingPanel(-1);
+		if (panel == nullptr)
+			return Refuse("no file panel is showing");
+		return panel->vn_Display()->TypeName(text, confirm);
+	};
+	hooks.panelCompletionShown = []() {
+		// The completion list is a pop-up window of its own, and stays one
+		// whether or not its panel still shows.
+		for (QWidget* widget : QApplication::topLevelWidgets()) {
+			if (widget->isVisible() && (widget->windowFlags() & Qt::Popup) == Qt::Popup
+			    && qobject_cast<QAbstractItemView*>(widget) != nullptr)
+				return true;
+		}
+		return false;
+	};
 	hooks.savePanelImage = [](const char* path) {
 		BFilePanel* panel = ShowingPanel(-1);
 		return panel != nullptr && panel->vn_Display()->SaveImage(path);
@@ -107,6 +127,18 @@ PanelRefusal()
 	if (RegisteredHooks().panelRefusal)
 		return RegisteredHooks().panelRefusal();
 	return std::string();
+}
+
+bool
+TypeInPanel(const std::string& text, bool confirm)
+{
+	return RegisteredHooks().typeInPanel && RegisteredHooks().typeInPanel(text, confirm);
+}
+
+bool
+PanelCompletionShown()
+{
+	return RegisteredHooks().panelCompletionShown && RegisteredHooks().panelCompletionShown();
 }
 
 bool

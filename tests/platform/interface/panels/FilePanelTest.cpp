@@ -251,6 +251,100 @@ TEST_F(FilePanelTest, SavePanelSendsFolderAndName)
 	EXPECT_EQ(Received(B_CANCEL)[0].GetInt32("old_what", 0), int32(kSaveCommand));
 }
 
+// The name field holds one name, taken exactly as typed, in the folder
+// shown (or in the folder typed before the last '/').
+TEST_F(FilePanelTest, TypedSaveNameIsTakenExactly)
+{
+	entry_ref folder = Ref(fFolder);
+	BMessage message(kSaveCommand);
+	BFilePanel panel(B_SAVE_PANEL, &fTarget, &folder, 0, false, &message);
+	struct Case {
+		std::string typed;
+		std::string folder;
+		const char* name;
+	};
+	const Case cases[] = {
+		{ "Tarn \"copy\" x", fFolder, "Tarn \"copy\" x" },
+		{ "\"quoted\"", fFolder, "\"quoted\"" },
+		{ "-rf --all", fFolder, "-rf --all" },
+		{ " Ünïcødé näme ", fFolder, " Ünïcødé näme " },
+		{ "sub/In \"sub\"", fFolder + "/sub", "In \"sub\"" },
+		{ fFolder + "/sub/Full \"path\" x", fFolder + "/sub", "Full \"path\" x" },
+	};
+	for (const Case& test : cases) {
+		SCOPED_TRACE(test.typed);
+		fWindow->received.clear();
+		panel.SetSaveText("");
+		panel.Show();
+		ASSERT_TRUE(vn_test::WaitForIdle());
+		ASSERT_TRUE(vn_test::TypeInPanel(test.typed, true));
+		ASSERT_TRUE(vn_test::WaitUntil([&] { return fWindow->HasReceived(kSaveCommand); }));
+		BMessage save = Received(kSaveCommand)[0];
+		entry_ref directory;
+		ASSERT_EQ(save.FindRef("directory", &directory), B_OK);
+		EXPECT_STREQ(BPath(&directory).Path(), test.folder.c_str());
+		EXPECT_STREQ(save.GetString("name", ""), test.name);
+		EXPECT_FALSE(panel.IsShowing());
+	}
+
+	// A typed folder opens it instead of saving.
+	fWindow->received.clear();
+	panel.SetSaveText("");
+	panel.Show();
+	ASSERT_TRUE(vn_test::WaitForIdle());
+	ASSERT_TRUE(vn_test::TypeInPanel("sub", true));
+	vn_test::WaitForIdle();
+	EXPECT_FALSE(fWindow->HasReceived(kSaveCommand));
+	EXPECT_TRUE(panel.IsShowing());
+	EXPECT_EQ(vn_test::CancelPanel(), true);
+}
+
+// An open panel takes an existing name with quotes as that one file.
+TEST_F(FilePanelTest, TypedOpenNameWithQuotesOpensThatFile)
+{
+	std::string quoted = VarnookTest::WriteFile("docs/Tarn \"copy\" x", "bytes");
+	BMessage message(kOpenCommand);
+	entry_ref folder = Ref(fFolder);
+	BFilePanel panel(B_OPEN_PANEL, &fTarget, &folder, 0, false, &message);
+	panel.Show();
+	ASSERT_TRUE(vn_test::WaitForIdle());
+	ASSERT_TRUE(vn_test::TypeInPanel("Tarn \"copy\" x", true));
+	ASSERT_TRUE(vn_test::WaitUntil([&] { return fWindow->HasReceived(kOpenCommand); }));
+	std::vector<BMessage> opens = Received(kOpenCommand);
+	entry_ref ref;
+	ASSERT_EQ(opens[0].FindRef("refs", &ref), B_OK);
+	EXPECT_STREQ(BPath(&ref).Path(), quoted.c_str());
+	EXPECT_FALSE(opens[0].HasRef("refs", 1));
+}
+
+// The name field's completion list closes with the panel, however the
+// panel ends, so keys reach the windows again.
+TEST_F(FilePanelTest, CompletionListClosesWithThePanel)
+{
+	entry_ref folder = Ref(fFolder);
+	BMessage message(kSaveCommand);
+	BFilePanel panel(B_SAVE_PANEL, &fTarget, &folder, 0, false, &message);
+	for (int ending = 0; ending < 3; ending++) {
+		SCOPED_TRACE(ending);
+		panel.SetSaveText("");
+		panel.Show();
+		ListedWhenRead();
+		ASSERT_TRUE(vn_test::TypeInPanel(fFolder + "/Al", false));
+		ASSERT_TRUE(vn_test::WaitUntil([] { return vn_test::PanelCompletionShown(); }));
+		if (ending == 0)
+			ASSERT_TRUE(vn_test::CancelPanel());
+		else if (ending == 1)
+			ASSERT_TRUE(vn_test::CloseWindow(panel.Window()));
+		else
+			ASSERT_TRUE(vn_test::TypeInPanel("pha copy", true));
+		vn_test::WaitForIdle();
+		EXPECT_FALSE(panel.IsShowing());
+		EXPECT_FALSE(vn_test::PanelCompletionShown());
+	}
+	ASSERT_TRUE(vn_test::WaitUntil([&] { return fWindow->HasReceived(kSaveCommand); }));
+	EXPECT_STREQ(Received(kSaveCommand)[0].GetString("name", ""), "Alpha copy");
+}
+
 TEST_F(FilePanelTest, SavePanelWithoutMessageSendsSaveRequested)
 {
 	entry_ref folder = Ref(fFolder);

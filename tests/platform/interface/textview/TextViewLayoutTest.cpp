@@ -1,6 +1,7 @@
 #include <cstring>
 #include <memory>
 #include <random>
+#include <string>
 
 #include <Clipboard.h>
 #include <TypeConstants.h>
@@ -78,6 +79,37 @@ TEST_F(GuiTest, WordWrapBreaksBetweenWordsWithinTheTextRect)
 	int32 narrow = view->CountLines();
 	view->SetTextRect(BRect(2, 2, 302, 298));
 	EXPECT_LT(view->CountLines(), narrow);
+}
+
+// A long text without blanks (a damaged document) is broken greedily
+// between characters: each line as full as the width allows.
+TEST_F(GuiTest, LongUnbrokenWordFillsEachLine)
+{
+	std::string word;
+	for (int i = 0; i < 1500; i++)
+		word += (i % 3 == 0) ? "é" : (i % 3 == 1 ? "W" : "i");
+	std::string text = "lead " + word + " tail";
+	std::unique_ptr<BTextView> view(Unattached(100, text.c_str()));
+	BFont font;
+	view->GetFontAndColor(0, &font);
+	ASSERT_GT(view->CountLines(), 20);
+	// The long word starts a line of its own, after the short word.
+	EXPECT_EQ(view->OffsetAt(1), 5);
+	std::string joined;
+	for (int32 i = 0; i < view->CountLines(); i++) {
+		int32 start = view->OffsetAt(i);
+		int32 end = i + 1 < view->CountLines() ? view->OffsetAt(i + 1) : view->TextLength();
+		std::string line = text.substr(start, end - start);
+		joined += line;
+		EXPECT_NE(uint8(text[start]) & 0xc0, 0x80) << "line " << i;
+		EXPECT_LE(view->LineWidth(i), 100) << "line " << i;
+		if (i >= 1 && end < 5 + int32(word.size())) {
+			// One more character would not have fit.
+			int32 next = end + ((uint8(text[end]) & 0x80) != 0 ? 2 : 1);
+			EXPECT_GT(font.StringWidth(text.c_str() + start, next - start), 100) << "line " << i;
+		}
+	}
+	EXPECT_EQ(joined, text);
 }
 
 TEST_F(GuiTest, EditsBreakLinesAsAFreshLayoutDoes)
