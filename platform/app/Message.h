@@ -325,8 +325,23 @@ private:
 		fIndex.clear();
 		fIndexed = 0;
 	}
+	/// A new, empty field record at the end of the fields.
+	Field* _NewField();
+	/// Drops the field at a position.
+	void _RemoveField(size_t position);
+	/// Drops every field and the records that held them.
+	void _ClearFields();
+	void _TakeFields(BMessage& other);
 
-	std::vector<Field> fFields;
+	struct FieldBlock;
+
+	/// The fields in adding order. The records themselves never move while
+	/// they exist, so the values they keep inline stay where they are.
+	std::vector<Field*> fFields;
+	/// The blocks the field records live in, newest first.
+	FieldBlock* fBlocks = nullptr;
+	/// Records of removed fields, for reuse.
+	std::vector<Field*> fSpare;
 	/// Field positions by name, built on the first lookup in a large message
 	/// and kept up to date while fields are added, so finding a field never
 	/// scans them all.
@@ -337,17 +352,87 @@ private:
 };
 
 struct BMessage::Field {
+	/// Item bytes: a few are kept in the record itself, more on the heap.
+	class Bytes {
+	public:
+		Bytes() = default;
+		Bytes(const Bytes& other) { assign(other.data(), other.size()); }
+		Bytes& operator=(const Bytes& other)
+		{
+			if (this != &other)
+				assign(other.data(), other.size());
+			return *this;
+		}
+		~Bytes()
+		{
+			if (fCapacity > kInline)
+				delete[] fHeap;
+		}
+
+		char* data() { return fCapacity > kInline ? fHeap : fInline; }
+		const char* data() const { return fCapacity > kInline ? fHeap : fInline; }
+		size_t size() const { return fSize; }
+		bool empty() const { return fSize == 0; }
+		void clear();
+		void reserve(size_t capacity);
+		void resize(size_t size);
+		void assign(const char* bytes, size_t size);
+		void append(const char* bytes, size_t size);
+		/// Replaces size bytes at offset with another run of bytes.
+		void splice(size_t offset, size_t size, const char* bytes, size_t newSize);
+
+	private:
+		static constexpr size_t kInline = 24;
+
+		union {
+			char fInline[kInline];
+			char* fHeap;
+		};
+		uint32 fSize = 0;
+		uint32 fCapacity = kInline;
+	};
+
+	/// The nested messages of a message field; one is kept without a list.
+	class Messages {
+	public:
+		Messages() = default;
+		Messages(const Messages&) = delete;
+		Messages& operator=(const Messages&) = delete;
+		~Messages() { clear(); }
+
+		size_t size() const { return fMore.empty() ? (fOne ? 1 : 0) : fMore.size(); }
+		BMessage* operator[](size_t index) const { return fMore.empty() ? fOne : fMore[index]; }
+		/// Takes ownership.
+		void push_back(BMessage* message);
+		/// Replaces the one at index (owned, the old one is deleted).
+		void replace(size_t index, BMessage* message);
+		void erase(size_t index);
+		void clear();
+		void reserve(size_t count);
+
+	private:
+		BMessage* fOne = nullptr;
+		/// Two or more: all of them (fOne is then unused).
+		std::vector<BMessage*> fMore;
+	};
+
 	std::string name;
 	type_code type = 0;
 	/// Item size for fixed-size fields, 0 for variable-size ones.
 	uint32 itemSize = 0;
 	int32 count = 0;
-	/// Item bytes back to back (not used by message fields).
-	std::vector<char> data;
-	/// Variable-size fields: offset just past each item in data.
+	/// Item bytes back to back (message fields: their flattened form, kept
+	/// for FindData).
+	Bytes data;
+	/// Variable-size fields of two or more items: offset just past each item
+	/// in data (a single item ends at the end of data).
 	std::vector<uint32> ends;
 	/// Message fields: the nested messages.
-	std::vector<std::unique_ptr<BMessage>> messages;
+	Messages messages;
 
+	/// Offset just past a variable-size item.
+	uint32 End(int32 index) const { return ends.empty() ? uint32(data.size()) : ends[index]; }
 	const char* ItemData(int32 index, size_t* size) const;
+	/// Back to a fresh record.
+	void Reset();
 };
