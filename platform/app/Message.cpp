@@ -48,8 +48,37 @@ BMessage::Field::Reset()
 	itemSize = 0;
 	count = 0;
 	data.clear();
-	std::vector<uint32>().swap(ends);
+	ends.clear();
 	messages.clear();
+}
+
+BMessage::Field::Ends&
+BMessage::Field::Ends::operator=(const Ends& other)
+{
+	if (this == &other)
+		return *this;
+	if (other.empty())
+		fList.reset();
+	else
+		fList = std::make_unique<std::vector<uint32>>(*other.fList);
+	return *this;
+}
+
+void
+BMessage::Field::Ends::assign(std::vector<uint32>&& ends)
+{
+	if (ends.empty())
+		fList.reset();
+	else
+		fList = std::make_unique<std::vector<uint32>>(std::move(ends));
+}
+
+std::vector<uint32>&
+BMessage::Field::Ends::List()
+{
+	if (!fList)
+		fList = std::make_unique<std::vector<uint32>>();
+	return *fList;
 }
 
 void
@@ -99,6 +128,13 @@ BMessage::Field::Bytes::append(const char* bytes, size_t size)
 void
 BMessage::Field::Bytes::splice(size_t offset, size_t size, const char* bytes, size_t newSize)
 {
+	if (offset == fSize && size == 0 && fSize + newSize <= fCapacity) {
+		// Appending in place, the common case.
+		if (newSize > 0)
+			memmove(data() + fSize, bytes, newSize);
+		fSize += uint32(newSize);
+		return;
+	}
 	size_t total = fSize - size + newSize;
 	size_t tail = fSize - offset - size;
 	if (total > fCapacity) {
@@ -132,22 +168,23 @@ BMessage::Field::Bytes::splice(size_t offset, size_t size, const char* bytes, si
 void
 BMessage::Field::Messages::push_back(BMessage* message)
 {
-	if (fMore.empty() && fOne == nullptr) {
+	if (!fMore && fOne == nullptr) {
 		fOne = message;
 		return;
 	}
-	if (fMore.empty()) {
-		fMore.reserve(4);
-		fMore.push_back(fOne);
+	if (!fMore) {
+		fMore = std::make_unique<std::vector<BMessage*>>();
+		fMore->reserve(4);
+		fMore->push_back(fOne);
 		fOne = nullptr;
 	}
-	fMore.push_back(message);
+	fMore->push_back(message);
 }
 
 void
 BMessage::Field::Messages::replace(size_t index, BMessage* message)
 {
-	BMessage*& slot = fMore.empty() ? fOne : fMore[index];
+	BMessage*& slot = fMore ? (*fMore)[index] : fOne;
 	delete slot;
 	slot = message;
 }
@@ -155,17 +192,13 @@ BMessage::Field::Messages::replace(size_t index, BMessage* message)
 void
 BMessage::Field::Messages::erase(size_t index)
 {
-	if (fMore.empty()) {
+	if (!fMore) {
 		delete fOne;
 		fOne = nullptr;
 		return;
 	}
-	delete fMore[index];
-	fMore.erase(fMore.begin() + ptrdiff_t(index));
-	if (fMore.size() == 1) {
-		fOne = fMore[0];
-		fMore.clear();
-	}
+	delete (*fMore)[index];
+	fMore->erase(fMore->begin() + ptrdiff_t(index));
 }
 
 void
@@ -173,16 +206,20 @@ BMessage::Field::Messages::clear()
 {
 	delete fOne;
 	fOne = nullptr;
-	for (BMessage* message : fMore)
-		delete message;
-	std::vector<BMessage*>().swap(fMore);
+	if (fMore) {
+		for (BMessage* message : *fMore)
+			delete message;
+		fMore.reset();
+	}
 }
 
 void
 BMessage::Field::Messages::reserve(size_t count)
 {
-	if (count > 1)
-		fMore.reserve(count);
+	if (count <= 1 || size() != 0)
+		return;
+	fMore = std::make_unique<std::vector<BMessage*>>();
+	fMore->reserve(count);
 }
 
 // #pragma mark - Field records
@@ -205,8 +242,9 @@ struct BMessage::FieldBlock {
 
 namespace {
 
-/// Records in a message's first block: most messages never need more.
-constexpr uint32 kFirstBlock = 8;
+/// Records in a message's first block: most messages never need more, and
+/// a block this small is quick to allocate and free.
+constexpr uint32 kFirstBlock = 10;
 constexpr uint32 kLargestBlock = 256;
 
 } // namespace
@@ -536,7 +574,7 @@ BMessage::RemoveData(const char* name, int32 index)
 		uint32 start = index == 0 ? 0 : field->ends[index - 1];
 		uint32 size = field->ends[index] - start;
 		field->data.splice(start, size, nullptr, 0);
-		field->ends.erase(field->ends.begin() + index);
+		field->ends.erase(size_t(index));
 		for (size_t i = index; i < field->ends.size(); i++)
 			field->ends[i] -= size;
 		// A single item ends where the bytes do.
@@ -839,7 +877,7 @@ BMessage::FindData(const char* name, type_code type, int32 index, const void** d
 				if (messages > 1)
 					ends.push_back(uint32(bytes.size()));
 			}
-			mutableField->ends = std::move(ends);
+			mutableField->ends.assign(std::move(ends));
 			mutableField->data.assign(bytes.data(), bytes.size());
 		}
 	}

@@ -382,7 +382,7 @@ struct BMessage::Field {
 		void splice(size_t offset, size_t size, const char* bytes, size_t newSize);
 
 	private:
-		static constexpr size_t kInline = 24;
+		static constexpr size_t kInline = 16;
 
 		union {
 			char fInline[kInline];
@@ -400,8 +400,8 @@ struct BMessage::Field {
 		Messages& operator=(const Messages&) = delete;
 		~Messages() { clear(); }
 
-		size_t size() const { return fMore.empty() ? (fOne ? 1 : 0) : fMore.size(); }
-		BMessage* operator[](size_t index) const { return fMore.empty() ? fOne : fMore[index]; }
+		size_t size() const { return fMore ? fMore->size() : (fOne ? 1 : 0); }
+		BMessage* operator[](size_t index) const { return fMore ? (*fMore)[index] : fOne; }
 		/// Takes ownership.
 		void push_back(BMessage* message);
 		/// Replaces the one at index (owned, the old one is deleted).
@@ -412,8 +412,32 @@ struct BMessage::Field {
 
 	private:
 		BMessage* fOne = nullptr;
-		/// Two or more: all of them (fOne is then unused).
-		std::vector<BMessage*> fMore;
+		/// When there is a list, it holds them all (fOne is then unused).
+		std::unique_ptr<std::vector<BMessage*>> fMore;
+	};
+
+	/// Offsets, made only for fields of two or more items.
+	class Ends {
+	public:
+		Ends() = default;
+		Ends(const Ends& other) { *this = other; }
+		Ends& operator=(const Ends& other);
+
+		bool empty() const { return !fList || fList->empty(); }
+		size_t size() const { return fList ? fList->size() : 0; }
+		uint32 operator[](size_t index) const { return (*fList)[index]; }
+		uint32& operator[](size_t index) { return (*fList)[index]; }
+		void push_back(uint32 end) { List().push_back(end); }
+		void reserve(size_t count) { List().reserve(count); }
+		void resize(size_t count) { List().resize(count); }
+		void erase(size_t index) { fList->erase(fList->begin() + ptrdiff_t(index)); }
+		void clear() { fList.reset(); }
+		void assign(std::vector<uint32>&& ends);
+
+	private:
+		std::vector<uint32>& List();
+
+		std::unique_ptr<std::vector<uint32>> fList;
 	};
 
 	std::string name;
@@ -426,7 +450,7 @@ struct BMessage::Field {
 	Bytes data;
 	/// Variable-size fields of two or more items: offset just past each item
 	/// in data (a single item ends at the end of data).
-	std::vector<uint32> ends;
+	Ends ends;
 	/// Message fields: the nested messages.
 	Messages messages;
 
