@@ -240,6 +240,26 @@ struct BMessage::FieldBlock {
 	}
 };
 
+struct BMessage::Extra {
+	/// Field positions by name, built on the first lookup in a large message
+	/// and kept up to date while fields are added, so finding a field never
+	/// scans them all.
+	std::unordered_map<std::string, size_t> index;
+	/// How many of fFields (from the first) the index holds.
+	size_t indexed = 0;
+	/// Records of removed fields, for reuse.
+	std::vector<Field*> spare;
+};
+
+void
+BMessage::_FieldsChanged() const
+{
+	if (fExtra) {
+		fExtra->index.clear();
+		fExtra->indexed = 0;
+	}
+}
+
 namespace {
 
 /// Records in a message's first block: most messages never need more, and
@@ -252,10 +272,10 @@ constexpr uint32 kLargestBlock = 256;
 BMessage::Field*
 BMessage::_NewField()
 {
-	if (!fSpare.empty()) {
-		Field* field = fSpare.back();
+	if (fExtra && !fExtra->spare.empty()) {
+		Field* field = fExtra->spare.back();
 		fFields.push_back(field);
-		fSpare.pop_back();
+		fExtra->spare.pop_back();
 		return field;
 	}
 	if (fBlocks == nullptr || fBlocks->used == fBlocks->capacity) {
@@ -282,7 +302,9 @@ BMessage::_RemoveField(size_t position)
 	Field* field = fFields[position];
 	fFields.erase(fFields.begin() + ptrdiff_t(position));
 	field->Reset();
-	fSpare.push_back(field);
+	if (!fExtra)
+		fExtra = std::make_unique<Extra>();
+	fExtra->spare.push_back(field);
 	_FieldsChanged();
 }
 
@@ -298,7 +320,8 @@ BMessage::_ClearFields()
 		::operator delete(block);
 	}
 	fFields.clear();
-	fSpare.clear();
+	if (fExtra)
+		fExtra->spare.clear();
 	_FieldsChanged();
 }
 
@@ -307,12 +330,12 @@ BMessage::_TakeFields(BMessage& other)
 {
 	_ClearFields();
 	fFields = std::move(other.fFields);
-	fSpare = std::move(other.fSpare);
+	// The spare records live in the blocks that come along.
+	fExtra = std::move(other.fExtra);
+	_FieldsChanged();
 	fBlocks = other.fBlocks;
 	other.fBlocks = nullptr;
 	other.fFields.clear();
-	other.fSpare.clear();
-	other._FieldsChanged();
 }
 
 // #pragma mark - Construction
@@ -430,12 +453,15 @@ BMessage::_Find(const char* name) const
 	}
 	// Fields are only appended between changes that forget the index, so
 	// the ones added since the last lookup are indexed now.
-	if (fIndexed > fFields.size())
+	if (!fExtra)
+		fExtra = std::make_unique<Extra>();
+	Extra& extra = *fExtra;
+	if (extra.indexed > fFields.size())
 		_FieldsChanged();
-	for (; fIndexed < fFields.size(); fIndexed++)
-		fIndex.emplace(fFields[fIndexed]->name, fIndexed);
-	auto found = fIndex.find(name);
-	if (found == fIndex.end() || found->second >= fFields.size())
+	for (; extra.indexed < fFields.size(); extra.indexed++)
+		extra.index.emplace(fFields[extra.indexed]->name, extra.indexed);
+	auto found = extra.index.find(name);
+	if (found == extra.index.end() || found->second >= fFields.size())
 		return nullptr;
 	return fFields[found->second];
 }

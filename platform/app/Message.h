@@ -320,11 +320,7 @@ private:
 	status_t _ReplaceMessage(const char* name, int32 index, const BMessage* message);
 
 	/// Forgets the name index after fields were removed or replaced wholesale.
-	void _FieldsChanged() const
-	{
-		fIndex.clear();
-		fIndexed = 0;
-	}
+	void _FieldsChanged() const;
 	/// A new, empty field record at the end of the fields.
 	Field* _NewField();
 	/// Drops the field at a position.
@@ -334,20 +330,17 @@ private:
 	void _TakeFields(BMessage& other);
 
 	struct FieldBlock;
+	struct Extra;
 
 	/// The fields in adding order. The records themselves never move while
 	/// they exist, so the values they keep inline stay where they are.
 	std::vector<Field*> fFields;
 	/// The blocks the field records live in, newest first.
 	FieldBlock* fBlocks = nullptr;
-	/// Records of removed fields, for reuse.
-	std::vector<Field*> fSpare;
-	/// Field positions by name, built on the first lookup in a large message
-	/// and kept up to date while fields are added, so finding a field never
-	/// scans them all.
-	mutable std::unordered_map<std::string, size_t> fIndex;
-	/// How many of fFields (from the first) the index holds.
-	mutable size_t fIndexed = 0;
+	/// What only large or changed messages need (the name index, records
+	/// of removed fields), made on first use so that a small message stays
+	/// small.
+	mutable std::unique_ptr<Extra> fExtra;
 	std::unique_ptr<vn_app::Delivery> fDelivery;
 };
 
