@@ -3,6 +3,7 @@
 # Debian package made by CPack (`cpack -G DEB` in the build folder).
 #
 #   <prefix>/bin/varnook                          the program, with its payloads (from the build)
+#   <prefix>/lib/varnook/varnook-sound.so         the sound module, loaded on the first sound
 #   <prefix>/lib/varnook/bin/                     the platform's bin folder (mimeset, links to cp, mv, rm, ln, tar)
 #   <prefix>/share/applications/varnook.desktop
 #   <prefix>/share/mime/packages/varnook.xml      the project type "text/x-vnprj"
@@ -23,6 +24,7 @@ add_custom_target(varnook_guide ALL DEPENDS ${VARNOOK_BUILD_GUIDE})
 
 install(TARGETS varnook RUNTIME DESTINATION bin)
 install(TARGETS mimeset RUNTIME DESTINATION lib/varnook/bin)
+install(TARGETS varnook-sound LIBRARY DESTINATION lib/varnook)
 install(FILES ${VARNOOK_RESOURCES}/desktop/varnook-mime.xml
 	DESTINATION share/mime/packages RENAME varnook.xml)
 foreach(size IN LISTS VARNOOK_ICON_SIZES)

@@ -1,8 +1,15 @@
 #include "DocApp.h"
 
 #include <cstring>
+#include <string>
+
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <AppDefs.h>
+#include <FileUri.h>
+#include <FindDirectory.h>
 #include <Message.h>
 #include <Node.h>
 #include <NodeInfo.h>
@@ -12,6 +19,7 @@
 #include "AboutSysWindow.h"
 #include "DocWindow.h"
 #include "LibAboutWindow.h"
+#include "LibAlert.h"
 #include "LibHelp.h"
 #include "LibFilePanel.h"
 #include "LibPathUtils.h"
@@ -36,11 +44,13 @@ DocApp::DocApp(const char* signature, const char* name, const char* aboutText) :
     fOpenRequester(-1),
     fQuitRound(0),
     fQuitAgreed(false),
-    fQuitAsking(false)
+    fQuitAsking(false),
+    fDocumentFilter(this)
 {
 	fTypeFilter.AddType(kVolumeType);
+	// Panels start in the home folder until a document was opened or saved.
 	BPath folder;
-	if (LibGetWorkingDirectory(folder))
+	if (find_directory(B_USER_DIRECTORY, &folder) == B_OK)
 		get_ref_for_path(folder.Path(), &fLastFolder);
 }
 
@@ -217,16 +227,76 @@ DocApp::RefsReceived(BMessage* message)
 }
 
 void
+DocApp::ArgvReceived(int32 argc, char** argv)
+{
+	if (!fStarted)
+		ReadyToRun();
+	BMessage refs(B_REFS_RECEIVED);
+	std::vector<std::string> failed;
+	for (int32 i = 1; i < argc; i++) {
+		if (argv[i] == nullptr || argv[i][0] == '\0')
+			continue;
+		std::string path
+		    = strncasecmp(argv[i], "file:", 5) == 0 ? vn_path_from_file_uri(argv[i]) : argv[i];
+		if (!path.empty() && path[0] != '/') {
+			char cwd[B_PATH_NAME_LENGTH];
+			if (getcwd(cwd, sizeof(cwd)) != nullptr)
+				path = std::string(cwd) + "/" + path;
+		}
+		entry_ref ref;
+		struct stat st;
+		if (!path.empty() && stat(path.c_str(), &st) == 0
+		    && get_ref_for_path(path.c_str(), &ref) == B_OK && IsDocument(ref)) {
+			refs.AddRef("refs", &ref);
+			continue;
+		}
+		size_t slash = path.find_last_of('/');
+		failed.push_back(slash != std::string::npos ? path.substr(slash + 1) : path);
+	}
+	if (refs.HasRef("refs"))
+		RefsReceived(&refs);
+	for (const std::string& name : failed)
+		LibError(DocWindow::kOpenFailed, name.c_str());
+}
+
+bool
+DocApp::IsDocumentContent(const entry_ref&)
+{
+	return false;
+}
+
+bool
+DocApp::IsDocument(const entry_ref& ref)
+{
+	BPath path(&ref);
+	struct stat st;
+	if (path.InitCheck() != B_OK || stat(path.Path(), &st) != 0)
+		return false;
+	// Folders and volumes pass the type filter only so that the open panel
+	// can browse them; they are not documents.
+	char type[B_MIME_TYPE_LENGTH] = "";
+	if (BNodeInfo::GetTypeForPath(path.Path(), type) == B_OK && fTypeFilter.HasType(type)
+	    && strcmp(type, kVolumeType) != 0 && strcmp(type, kFolderType) != 0)
+		return true;
+	return S_ISREG(st.st_mode) && IsDocumentContent(ref);
+}
+
+bool
+DocApp::DocumentFilter::Filter(
+    const entry_ref* ref, BNode* node, struct stat* st, const char* mimeType)
+{
+	if (fApp->fTypeFilter.Filter(ref, node, st, mimeType))
+		return true;
+	// A plain file (or a link to one) whose type says nothing may still be a document.
+	bool plain = st != nullptr ? S_ISREG(st->st_mode) || S_ISLNK(st->st_mode)
+	                           : node != nullptr && node->InitCheck() == B_OK && node->IsFile();
+	return plain && ref != nullptr && fApp->IsDocumentContent(*ref);
+}
+
+void
 DocApp::DraggedFile(const entry_ref& ref)
 {
-	char type[B_MIME_TYPE_LENGTH] = "";
-	if (BNodeInfo::GetTypeForPath(BPath(&ref).Path(), type) != B_OK)
-		return;
-	if (!fTypeFilter.HasType(type))
-		return;
-	// Folders and volumes pass the filter only so that the open panel can
-	// browse them; they are not documents.
-	if (strcmp(type, kVolumeType) == 0 || strcmp(type, kFolderType) == 0)
+	if (!IsDocument(ref))
 		return;
 	if (DocWindow* open = FileAlreadyOpen(ref)) {
 		LibPopWindow(open);
@@ -323,6 +393,7 @@ DocApp::OpenPanel()
 	}
 	fOpenPanel = new LibFilePanel(B_OPEN_PANEL, this, kOpenPanelDone, B_FILE_NODE, false);
 	fOpenPanel->Filter() = fTypeFilter;
+	fOpenPanel->SetRefFilter(&fDocumentFilter);
 	if (fWindows.Size() > 0 || fLastFolder.name != nullptr) {
 		BPath last(&fLastFolder);
 		if (last.InitCheck() == B_OK)
@@ -353,11 +424,8 @@ DocApp::OpenPanelClosed()
 		empty = asking->IsEmpty();
 		asking->Unlock();
 	}
-	char type[B_MIME_TYPE_LENGTH] = "";
-	if (BNodeInfo::GetTypeForPath(BPath(&ref).Path(), type) != B_OK || !fTypeFilter.HasType(type)
-	    || strcmp(type, kVolumeType) == 0 || strcmp(type, kFolderType) == 0) {
+	if (!IsDocument(ref))
 		return;
-	}
 	if (empty) {
 		fLastFolder = LibGetParentRef(ref);
 		if (_LoadInto(asking, ref))

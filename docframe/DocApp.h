@@ -58,6 +58,17 @@ public:
 	bool QuitRequested() override;
 	void ReadyToRun() override;
 	void RefsReceived(BMessage* message) override;
+	/// Files named on the command line: each one that is missing or no
+	/// document says so ("'name' could not be opened."); the others open.
+	void ArgvReceived(int32 argc, char** argv) override;
+
+	/// Whether the file is one of the program's documents by its content
+	/// (a document that lost its type, e.g. after a copy); the default
+	/// recognises none. Called for plain files only.
+	virtual bool IsDocumentContent(const entry_ref& ref);
+	/// Whether ref is a document the program opens: a file of one of the
+	/// type filter's document types, or one recognised by its content.
+	bool IsDocument(const entry_ref& ref);
 
 	/// A document given by the file manager, a drop or the open panel.
 	void DraggedFile(const entry_ref& ref);
@@ -106,12 +117,13 @@ public:
 	{
 		return fTypeFilter;
 	}
-	/// The folder of the last document opened (the program's folder at first).
+	/// The folder of the last document opened or saved (the home folder at first).
 	const entry_ref&
 	LastFolder() const
 	{
 		return fLastFolder;
 	}
+	void SetLastFolder(const entry_ref& folder) { fLastFolder = folder; }
 	LibFilePanel*
 	OpenPanelWindow() const
 	{
@@ -149,6 +161,17 @@ protected:
 	LibRefFilter fTypeFilter;
 
 private:
+	/// The open panel's filter: folders and the documents IsDocument knows.
+	class DocumentFilter : public BRefFilter {
+	public:
+		explicit DocumentFilter(DocApp* app) : fApp(app) {}
+		bool Filter(const entry_ref* ref, BNode* node, struct stat* st,
+		    const char* mimeType) override;
+
+	private:
+		DocApp* fApp;
+	};
+
 	DocWindow* _Unlink(DocWindow* window);
 	void _CloseWindow(DocWindow* window);
 	bool _LoadInto(DocWindow* window, const entry_ref& ref);
@@ -163,4 +186,5 @@ private:
 	std::vector<long> fQuitQueue;
 	bool fQuitAgreed;
 	bool fQuitAsking;
+	DocumentFilter fDocumentFilter;
 };

@@ -436,8 +436,16 @@ DocWindow::SavePanelClosed(const BMessage* message)
 	std::string title = Title();
 	fDocument.SetTo(path.Path());
 	_DeleteSavePanel();
-	if (Save())
+	if (Save()) {
+		// The next panel starts in the folder used last.
+		if (app != nullptr && app->Lock()) {
+			entry_ref ref;
+			if (fDocument.GetRef(&ref) == B_OK)
+				app->SetLastFolder(LibGetParentRef(ref));
+			app->Unlock();
+		}
 		return true;
+	}
 	// The old document stays the window's document.
 	fDocument = previous;
 	SetTitle(title.c_str());

@@ -44,7 +44,8 @@ CustomDestinationWin::CustomDestinationWin(const BMessenger& target) :
 	fName->SetMaxChars(25, 'W');
 	RefuseSeparators(fName);
 
-	fParent = new LibMenuButton(BPoint(10, 25), "std_dir", "Parent Folder", 100, 180,
+	// Lined up with the frames of the entries (labels at 8, fields at 110).
+	fParent = new LibMenuButton(BPoint(8, 25), "std_dir", "Parent Folder", 102, 180,
 	    B_FOLLOW_LEFT | B_FOLLOW_TOP, 0, true);
 	fParent->AddStdFolders(true, 0);
 	view->AddChild(fParent);

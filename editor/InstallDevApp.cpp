@@ -1,5 +1,8 @@
 #include "InstallDevApp.h"
 
+#include <cstring>
+
+#include <File.h>
 #include <FindDirectory.h>
 #include <Message.h>
 #include <Path.h>
@@ -7,6 +10,7 @@
 
 #include "InstallDevWin.h"
 #include "LibAppInfo.h"
+#include "ProjectDocument.h"
 #include "WindowCommands.h"
 
 InstallDevApp::InstallDevApp(bool ownVersion)
@@ -44,6 +48,25 @@ InstallDevApp::NewWindow(bool show)
 	if (fSoundsScanned)
 		window->PostMessage(InstallDevWin::kScanSounds);
 	return window;
+}
+
+bool
+InstallDevApp::IsDocumentContent(const entry_ref& ref)
+{
+	BPath path(&ref);
+	if (path.InitCheck() != B_OK)
+		return false;
+	// The magic of a flattened message first: other files are passed over
+	// without reading more than its four bytes.
+	char magic[4];
+	{
+		BFile file(path.Path(), B_READ_ONLY);
+		if (file.InitCheck() != B_OK || file.Read(magic, sizeof(magic)) != ssize_t(sizeof(magic))
+		    || memcmp(magic, "VNMg", sizeof(magic)) != 0)
+			return false;
+	}
+	BMessage config;
+	return ProjectDocument::Read(path.Path(), config) == B_OK;
 }
 
 void

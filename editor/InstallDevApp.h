@@ -23,6 +23,9 @@ public:
 	~InstallDevApp() override;
 
 	DocWindow* NewWindow(bool show) override;
+	/// A project document that lost its type: a file that starts with a
+	/// flattened message holding a project.
+	bool IsDocumentContent(const entry_ref& ref) override;
 	void Pulse() override;
 	/// Plays the sound of that name from the common sounds folder.
 	void PlayAudio(const char* file);

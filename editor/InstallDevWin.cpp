@@ -30,7 +30,9 @@
 #include "InstallLicensePane.h"
 #include "InstallOptionsPane.h"
 #include "InstallRequirementsPane.h"
+#include "FolderNameEntry.h"
 #include "InstallScriptPane.h"
+#include "ScriptView.h"
 #include "LibAlert.h"
 #include "LibEditEntry.h"
 #include "LibEditNumUnits.h"
@@ -92,6 +94,7 @@ InstallDevWin::InstallDevWin(const long& index)
 	fCurrentTopic("About"),
 	fAppPanel(nullptr),
 	fSoundsScanned(false),
+	fReportPending(false),
 	fCreateInstaller(new CreateInstallerCommand(this)),
 	fLibrariesListed(false)
 {
@@ -114,6 +117,9 @@ InstallDevWin::~InstallDevWin()
 {
 	delete fCreateInstaller;
 	delete fAppPanel;
+	// The topic list does not own the rows the window made.
+	while (fTopics->CountItems() > 0)
+		delete fTopics->RemoveItem(fTopics->CountItems() - 1);
 }
 
 void
@@ -335,11 +341,31 @@ InstallDevWin::LoadDoc()
 	_ResetToDefaults();
 	_ApplyConfiguration(config);
 	Dirty(false);
-	// Missing files are reported by the install list.
-	VerifyFiles();
+	fAddedFoldersReport = "";
 	CheckForNewCustomFolders(config);
 	UpdateGroups();
+	// Missing files are reported by the install list. A window that is not
+	// on screen yet (a document opened into a new window) would stand blank
+	// behind the alerts: they come once it has shown and drawn.
+	if (IsHidden()) {
+		if (!fReportPending)
+			PostMessage(kReportLoad);
+		fReportPending = true;
+	} else
+		ReportLoad();
 	return B_OK;
+}
+
+void
+InstallDevWin::ReportLoad()
+{
+	fReportPending = false;
+	UpdateIfNeeded();
+	VerifyFiles();
+	if (fAddedFoldersReport.Length() > 0) {
+		LibInfoNoWait("%s%s", kNewFoldersInfo, (const char*)fAddedFoldersReport);
+		fAddedFoldersReport = "";
+	}
 }
 
 void
@@ -400,7 +426,7 @@ InstallDevWin::CheckForNewCustomFolders(BMessage& config)
 		added += "\n";
 	}
 	if (added.Length() > 0) {
-		LibInfoNoWait("%s%s", kNewFoldersInfo, (const char*)added);
+		fAddedFoldersReport = added;
 		WritePreferences();
 		UpdateDestinations();
 	}
@@ -434,6 +460,11 @@ InstallDevWin::AboutToSave()
 		ChangeTopic("Options");
 		fOptions->CreatedFolderEntry()->MakeFocus(true);
 		LibError("%s", kCreatedFolderMissing);
+		ok = false;
+	} else if (!FolderNameEntry::IsFolderName(created)) {
+		ChangeTopic("Options");
+		fOptions->CreatedFolderEntry()->MakeFocus(true);
+		LibError(FolderNameEntry::kNotAFolderName, (const char*)created);
 		ok = false;
 	} else if (fRequirements->DiskSpaceNeeded() && fRequirements->DiskSpaceAmount() <= 0) {
 		ChangeTopic("Requirements");
@@ -729,10 +760,9 @@ InstallDevWin::AboutInformationChanged()
 	LibString tag = fAbout->Company();
 	tag += "_";
 	tag += fAbout->AppName();
-	tag.ToUpperCase();
 	LibString header;
 	header.Formatted(InstallScriptPane::kHeaderFormat, fAbout->AppName(), fAbout->SupportEmail());
-	fScripts->SetDefaults(tag, header);
+	fScripts->SetDefaults(ScriptView::MakeTag(tag), header);
 	Unlock();
 }
 
@@ -881,6 +911,10 @@ InstallDevWin::MessageReceived(BMessage* message)
 		case kScanSounds:
 			if (!fSoundsScanned)
 				ScanSoundFolder();
+			break;
+		case kReportLoad:
+			if (fReportPending)
+				ReportLoad();
 			break;
 
 		case kInstallItemSelected:

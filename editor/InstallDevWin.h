@@ -56,6 +56,9 @@ public:
 
 	/// The sound list is filled (posted by the application's first pulse).
 	static constexpr uint32 kScanSounds = 'scsn';
+	/// What loading a document found (missing files, new destinations) is
+	/// told once the window shows (posted by a load into a hidden window).
+	static constexpr uint32 kReportLoad = 'rpld';
 
 	InstallDevWin(const long& index);
 	~InstallDevWin() override;
@@ -74,6 +77,9 @@ public:
 	void GetConfiguration(BMessage& config);
 	/// Merges the document's custom folders into the window's.
 	void CheckForNewCustomFolders(BMessage& config);
+	/// Asks about missing files and tells about added destinations: at
+	/// once when the window is on screen, otherwise after it has drawn.
+	void ReportLoad();
 
 	void TopicSelected();
 	void ChangeTopic(const char* name);
@@ -160,6 +166,10 @@ private:
 	LibFilePanel* fAppPanel;
 	BMessage fDefaults;
 	bool fSoundsScanned;
+	/// A load into the hidden window left its report for when it shows.
+	bool fReportPending;
+	/// The destinations a load added, told with that report.
+	LibString fAddedFoldersReport;
 	CreateInstallerCommand* fCreateInstaller;
 	/// Whether the machine's shared libraries are in the Requirements pane's list.
 	bool fLibrariesListed;

@@ -815,7 +815,10 @@ InstallListView::_OpenEditor(MetaListItem* row, int32 fullIndex)
 		fTextEditor->SetText(row->Value());
 		fTextEditor->Show();
 	} else if (IsExistsKey(key) || IsBoolKey(key) || IsFolderKey(key)) {
-		LibMenuField* menu = new LibMenuField(frame, "current_view", 10, true);
+		// In the list's own font, so the choice stands where the row drew it.
+		BFont font;
+		GetFont(&font);
+		LibMenuField* menu = new LibMenuField(frame, "current_view", int(font.Size()), true);
 		if (IsExistsKey(key)) {
 			for (const char* choice : kExistsChoices)
 				menu->Add(choice, fChangeCommand != 0 ? new BMessage(fChangeCommand) : nullptr, -1);

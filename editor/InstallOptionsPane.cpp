@@ -4,6 +4,7 @@
 #include <Message.h>
 
 #include "ConfigValues.h"
+#include "FolderNameEntry.h"
 #include "LibEditEntry.h"
 #include "LibEditFrame.h"
 #include "LibMenuButton.h"
@@ -26,8 +27,11 @@ InstallOptionsPane::InstallOptionsPane(BRect frame)
 		"Save Any Replaced Files/Folders", new BMessage(kOptSaveReplaced));
 	AddChild(fSaveReplaced);
 
-	fDefaultFolder = new LibMenuButton(BPoint(10, 80), "opt_default_folder", "Default Folder",
-		100, 180, B_FOLLOW_LEFT | B_FOLLOW_TOP, 0, true);
+	// Labels, colons and fields line up as in the About pane: the labels
+	// start at 8 and have room for the bold "Created Folder", the fields
+	// start at 120 (the entry 2 pixels inside its border).
+	fDefaultFolder = new LibMenuButton(BPoint(8, 80), "opt_default_folder", "Default Folder",
+		112, 180, B_FOLLOW_LEFT | B_FOLLOW_TOP, 0, true);
 	AddChild(fDefaultFolder);
 	fDefaultFolder->AddItem(kCurrentFolder, new BMessage(kOptDefaultFolder));
 	fDefaultFolder->AddSeparatorItem();
@@ -35,9 +39,8 @@ InstallOptionsPane::InstallOptionsPane(BRect frame)
 	fDefaultFolder->SetText("User");
 
 	float top = fDefaultFolder->Frame().bottom + 5;
-	fCreatedFolder = new LibEditEntry(BPoint(110, top), 170, "opt_install_folder_name",
-		B_FOLLOW_LEFT | B_FOLLOW_TOP, 2);
-	AddChild(new LibEditFrame(fCreatedFolder, "opt_install_folder_frame", "Created Folder", 100,
+	fCreatedFolder = new FolderNameEntry(BPoint(120, top), 170, "opt_install_folder_name");
+	AddChild(new LibEditFrame(fCreatedFolder, "opt_install_folder_frame", "Created Folder", 110,
 		B_FANCY_BORDER));
 	// A folder name is no longer than a file name.
 	fCreatedFolder->SetMaxChars(kCreatedFolderLimit, 'W');

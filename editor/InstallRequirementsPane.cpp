@@ -88,7 +88,8 @@ InstallRequirementsPane::InstallRequirementsPane(BRect frame)
 	fRamStrength->Add(kSuggested, new BMessage(kRamStrength), -1);
 	fRamStrength->Add(kRequired, new BMessage(kRamStrength), -1);
 	resources->AddChild(fRamStrength);
-	fRamAmount = new LibEditInt(BPoint(fRamStrength->Frame().right + 92, 7), "req_phys_ram_amt", 3,
+	// The label (90 wide) stands 8 pixels clear of the menu field.
+	fRamAmount = new LibEditInt(BPoint(fRamStrength->Frame().right + 100, 7), "req_phys_ram_amt", 3,
 		B_FOLLOW_LEFT | B_FOLLOW_TOP);
 	fRamAmount->SetMinMax(0, kMaxRam);
 	fRamAmount->SetEditCommand(kAboutTextChanged);
@@ -195,6 +196,15 @@ InstallRequirementsPane::RemoveDependentApp()
 		delete fApps->RemoveItem(selected);
 	if (locked)
 		window->Unlock();
+}
+
+InstallRequirementsPane::~InstallRequirementsPane()
+{
+	// The lists do not own the rows the pane made.
+	for (BListView* list : { fLibraries, fApps }) {
+		while (list->CountItems() > 0)
+			delete list->RemoveItem(list->CountItems() - 1);
+	}
 }
 
 void

@@ -27,6 +27,7 @@ public:
 	static constexpr int32 kMaxRam = 999;
 
 	InstallRequirementsPane(BRect frame);
+	~InstallRequirementsPane() override;
 
 	void AttachedToWindow() override;
 

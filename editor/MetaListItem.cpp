@@ -1,5 +1,7 @@
 #include "MetaListItem.h"
 
+#include <cmath>
+
 #include <View.h>
 
 #include "GColor.h"
@@ -37,11 +39,23 @@ MetaListItem::DrawItem(BView* owner, BRect frame, bool complete)
 	owner->FillRect(labelFrame);
 	owner->SetLowColor(low);
 	owner->SetHighColor(make_color(0, 0, 0));
-	owner->DrawString(fLabel, BPoint(150, frame.bottom - 2));
+	float baseline = Baseline(owner, frame);
+	owner->DrawString(fLabel, BPoint(150, baseline));
 	if (fBeingEdited)
 		return;
 	owner->SetLowColor(owner->ViewColor());
-	owner->DrawString(ShownValue(), BPoint(kValueLeft + 2, frame.bottom - 2));
+	owner->DrawString(ShownValue(), BPoint(kValueLeft + 2, baseline));
+}
+
+float
+MetaListItem::Baseline(BView* owner, BRect frame)
+{
+	// The line sits in the middle of the row, as the in-place menu shows
+	// its choice, so that no letter reaches into the next row.
+	font_height height;
+	owner->GetFontHeight(&height);
+	float line = ceilf(height.ascent) + ceilf(height.descent);
+	return frame.top + floorf((frame.Height() + 1 - line) / 2) + ceilf(height.ascent);
 }
 
 LibString

@@ -48,6 +48,9 @@ public:
 	{
 		return fBeingEdited;
 	}
+	/// Where the row's texts stand in frame: their line centred in the row
+	/// in owner's font.
+	static float Baseline(BView* owner, BRect frame);
 	/// The value as the row draws it (longer values are cut with "...").
 	LibString ShownValue() const;
 

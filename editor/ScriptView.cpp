@@ -7,6 +7,8 @@
 #include <Message.h>
 #include <StringView.h>
 
+#include <string>
+
 #include "ConfigValues.h"
 #include "GColor.h"
 #include "LibAlert.h"
@@ -91,6 +93,44 @@ ScriptView::UpdateFooter()
 	LibString footer;
 	footer.Formatted("#END_%s", fTag->Text());
 	fFooter->SetText(footer);
+}
+
+namespace {
+
+/// The ASCII characters the tag field takes: letters, digits, "_" and "-".
+bool
+TagAllows(char c)
+{
+	return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'
+		|| c == '-';
+}
+
+} // namespace
+
+LibString
+ScriptView::MakeTag(const char* text)
+{
+	LibString upper(text != nullptr ? text : "");
+	upper.ToUpperCase();
+	std::string tag;
+	bool gap = false;
+	for (const char* p = upper; *p != '\0'; p++) {
+		// Bytes of UTF-8 characters are letters the field takes as typed.
+		if ((uchar(*p) & 0x80) != 0 || TagAllows(*p)) {
+			if (gap && !tag.empty() && tag.back() != '_' && *p != '_')
+				tag += '_';
+			gap = false;
+			tag += *p;
+		} else
+			gap = true;
+	}
+	LibString result(tag.c_str());
+	ConfigValues::CutToBytes(result, kTagLimit);
+	// A cut must not leave a separator at the end.
+	std::string cut = (const char*)result;
+	while (!cut.empty() && cut.back() == '_' && tag.size() > cut.size())
+		cut.pop_back();
+	return LibString(cut.c_str());
 }
 
 bool

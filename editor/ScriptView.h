@@ -28,6 +28,12 @@ public:
 	bool Verify();
 	void UpdateFooter();
 
+	/// A tag the tag field would take as typed, made from text: letters in
+	/// upper case; a run of spaces and symbols the field refuses becomes one
+	/// "_" (none at either end); at most the field's 30 bytes, cut at a
+	/// whole character.
+	static LibString MakeTag(const char* text);
+
 	bool IsOn() const;
 	void SetOn(bool on);
 	LibString Tag() const;

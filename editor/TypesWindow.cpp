@@ -1,5 +1,6 @@
 #include "TypesWindow.h"
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -189,7 +190,7 @@ TypesWindow::UpdateGroupList()
 	fDescriptionEdited = false;
 	fDescription->SetText("");
 	for (GroupContext* group = fGroups->First(); group != nullptr; group = fGroups->Next()) {
-		TableListItem* row = new TableListItem(group->Uid(), fTable);
+		TableListItem* row = new TableListItem(group->Uid(), fTable, 0, false, false, _RowHeight());
 		row->SetString(kGroupColumn, group->Name());
 		row->MakeEditable(true);
 		fTable->AddItem(row);
@@ -276,7 +277,7 @@ TypesWindow::AddGroup()
 	GroupContext* group = new GroupContext(name);
 	group->SetUid(uid);
 	fGroups->Insert(group);
-	TableListItem* row = new TableListItem(uid, fTable);
+	TableListItem* row = new TableListItem(uid, fTable, 0, false, false, _RowHeight());
 	row->SetString(kGroupColumn, name);
 	row->MakeEditable(true);
 	fTable->AddItem(row);
@@ -340,6 +341,14 @@ TypesWindow::FilesSelected()
 		_Changed();
 	}
 	UpdateFileQty(count);
+}
+
+float
+TypesWindow::_RowHeight() const
+{
+	font_height height;
+	fTable->GetFontHeight(&height);
+	return ceilf(height.ascent + height.descent + height.leading) + 6;
 }
 
 bool

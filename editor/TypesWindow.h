@@ -99,6 +99,8 @@ public:
 private:
 	/// Applies the name typed into a row to its group; false when refused.
 	bool _ApplyName(TableListItem* row);
+	/// The height of a group row: the table font's line with room around it.
+	float _RowHeight() const;
 	void _StoreDescription();
 	void _SelectFiles(bool on, const char* group, int32& count);
 	void _Changed();

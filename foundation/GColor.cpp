@@ -162,8 +162,7 @@ rgb_color
 lib_nearest_system_color(const rgb_color& color)
 {
 	BScreen screen(B_MAIN_SCREEN_ID);
-	const color_map* map = system_colors();
-	return map->color_list[screen.IndexForColor(color)];
+	return vn_system_color_list()[screen.IndexForColor(color)];
 }
 
 rgb_color

@@ -20,12 +20,16 @@ const float kLineGap = 1;
 const float kSmallSize = 12;
 const float kLargeSize = 36;
 
-float
-line_height(const BFont& font)
+// Gives a line the height its text needs (a line cut to the font's bare
+// ascent and descent loses the top of its letters) and moves top below it.
+void
+place_line(BStringView* view, float& top)
 {
-	font_height fh;
-	font.GetHeight(&fh);
-	return std::ceil(fh.ascent + fh.descent);
+	float height = 0;
+	view->GetPreferredSize(nullptr, &height);
+	view->MoveTo(view->Frame().left, top);
+	view->ResizeTo(view->Frame().Width(), std::ceil(height));
+	top += std::ceil(height) + 1 + kLineGap;
 }
 
 } // namespace
@@ -50,22 +54,21 @@ LibAboutView::LibAboutView(BRect frame, const char* appName, const char* release
 	fCompany->SetHighColor(kCompanyColor);
 
 	float width = Bounds().Width();
-	float height = line_height(small);
-	fUrl = new WebLinkStringView(BRect(0, top, width, top + height), "url", kCompanyUrl,
+	fUrl = new WebLinkStringView(BRect(0, top, width, top + kSmallSize), "url", kCompanyUrl,
 	    kCompanyUrl, B_FOLLOW_LEFT_RIGHT | B_FOLLOW_TOP);
 	fUrl->SetFont(&small);
 	fUrl->SetAlignment(B_ALIGN_CENTER);
 	AddChild(fUrl);
-	top += height + kLineGap;
+	place_line(fUrl, top);
 	fRights = _AddLine("rights", RightsNotice(), small, top);
 	LibString mail;
 	mail.Formatted("mailto:%s", kSupportEmail);
-	fEmail = new WebLinkStringView(BRect(0, top, width, top + height), "email", kSupportEmail,
+	fEmail = new WebLinkStringView(BRect(0, top, width, top + kSmallSize), "email", kSupportEmail,
 	    mail, B_FOLLOW_LEFT_RIGHT | B_FOLLOW_TOP);
 	fEmail->SetFont(&small);
 	fEmail->SetAlignment(B_ALIGN_CENTER);
 	AddChild(fEmail);
-	top += height + kLineGap;
+	place_line(fEmail, top);
 	fBottom = top;
 
 	SetVersion(LibGetAppVersion(NULL));
@@ -77,13 +80,12 @@ LibAboutView::~LibAboutView() { }
 BStringView*
 LibAboutView::_AddLine(const char* name, const char* text, const BFont& font, float& top)
 {
-	float height = line_height(font);
-	BStringView* view = new BStringView(BRect(0, top, Bounds().Width(), top + height - 1), name,
+	BStringView* view = new BStringView(BRect(0, top, Bounds().Width(), top + font.Size()), name,
 	    text != nullptr ? text : "", B_FOLLOW_LEFT_RIGHT | B_FOLLOW_TOP);
 	view->SetFont(&font);
 	view->SetAlignment(B_ALIGN_CENTER);
 	AddChild(view);
-	top += height + kLineGap;
+	place_line(view, top);
 	return view;
 }
 

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include <InterfaceDefs.h>
 #include <Looper.h>
+#include <Message.h>
 #include <Screen.h>
 
 #include "LibAboutView.h"
@@ -45,6 +47,20 @@ LibAboutWindow::QuitRequested()
 	if (fOwner != nullptr)
 		fOwner->PostMessage(kAboutClosed);
 	return true;
+}
+
+void
+LibAboutWindow::DispatchMessage(BMessage* message, BHandler* handler)
+{
+	if (message->what == B_KEY_DOWN) {
+		const char* bytes = nullptr;
+		if (message->FindString("bytes", &bytes) == B_OK && bytes != nullptr
+		    && bytes[0] == B_ESCAPE && bytes[1] == '\0') {
+			PostMessage(B_QUIT_REQUESTED);
+			return;
+		}
+	}
+	BWindow::DispatchMessage(message, handler);
 }
 
 void

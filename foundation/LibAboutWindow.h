@@ -1,7 +1,8 @@
 #pragma once
 
 // LibAboutWindow: the about box ("About <name>"), 175 pixels high and as
-// wide as its lines. Closing it tells its owner with 'ABTQ'.
+// wide as its lines. Closing it (its close button or Escape) tells its
+// owner with 'ABTQ'.
 
 #include <Window.h>
 
@@ -19,6 +20,8 @@ public:
 	virtual ~LibAboutWindow();
 
 	bool QuitRequested() override;
+	/// Escape closes the window as its close button does.
+	void DispatchMessage(BMessage* message, BHandler* handler) override;
 	/// Moves the window to those workspaces.
 	void UpdateWorkspace(const long& workspaces);
 

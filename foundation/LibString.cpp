@@ -823,12 +823,143 @@ void LibString::ToLowerCase()
 		*p = ToLower(*p);
 }
 
+namespace {
+
+/// In a range of alternating upper- and lower-case letters, the upper case
+/// of code (the lower-case letters are those of the parity lowerParity).
+bool PairedUpper(uint32 code, uint32 first, uint32 last, uint32 lowerParity, uint32& upper)
+{
+	if (code < first || code > last || (code & 1) != lowerParity)
+		return false;
+	upper = code - 1;
+	return true;
+}
+
+/// The code point of the UTF-8 character at text and its length in bytes;
+/// false for a byte that does not start a whole, shortest-form character.
+bool DecodeUtf8(const unsigned char* text, uint32& code, int& length)
+{
+	unsigned char lead = text[0];
+	if (lead < 0x80) {
+		code = lead;
+		length = 1;
+		return true;
+	}
+	if (lead >= 0xC2 && lead <= 0xDF)
+		length = 2;
+	else if (lead >= 0xE0 && lead <= 0xEF)
+		length = 3;
+	else if (lead >= 0xF0 && lead <= 0xF4)
+		length = 4;
+	else
+		return false;
+	code = lead & (0x7F >> length);
+	for (int i = 1; i < length; i++) {
+		if ((text[i] & 0xC0) != 0x80)
+			return false;
+		code = (code << 6) | (text[i] & 0x3F);
+	}
+	static const uint32 kLeast[] = { 0, 0, 0x80, 0x800, 0x10000 };
+	return code >= kLeast[length] && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
+}
+
+void AppendUtf8(std::string& out, uint32 code)
+{
+	if (code < 0x80) {
+		out += char(code);
+	} else if (code < 0x800) {
+		out += char(0xC0 | (code >> 6));
+		out += char(0x80 | (code & 0x3F));
+	} else if (code < 0x10000) {
+		out += char(0xE0 | (code >> 12));
+		out += char(0x80 | ((code >> 6) & 0x3F));
+		out += char(0x80 | (code & 0x3F));
+	} else {
+		out += char(0xF0 | (code >> 18));
+		out += char(0x80 | ((code >> 12) & 0x3F));
+		out += char(0x80 | ((code >> 6) & 0x3F));
+		out += char(0x80 | (code & 0x3F));
+	}
+}
+
+} // namespace
+
+uint32 LibString::ToUpperCodePoint(const uint32& code)
+{
+	if (code >= 'a' && code <= 'z')
+		return code - 'a' + 'A';
+	if (code < 0x80)
+		return code;
+	uint32 upper = code;
+	// Latin-1 and Latin Extended-A.
+	if ((code >= 0xE0 && code <= 0xFE && code != 0xF7))
+		return code - 0x20;
+	if (code == 0xFF)
+		return 0x178;
+	if (code == 0x131)
+		return 'I';
+	if (code == 0x17F)
+		return 'S';
+	if (PairedUpper(code, 0x100, 0x137, 1, upper) || PairedUpper(code, 0x139, 0x148, 0, upper)
+	    || PairedUpper(code, 0x14A, 0x177, 1, upper) || PairedUpper(code, 0x179, 0x17E, 0, upper))
+		return upper;
+	// Latin Extended-B (the regular runs).
+	if (PairedUpper(code, 0x1CD, 0x1DC, 0, upper) || PairedUpper(code, 0x1DE, 0x1EF, 1, upper)
+	    || PairedUpper(code, 0x1F8, 0x21F, 1, upper) || PairedUpper(code, 0x222, 0x233, 1, upper))
+		return upper;
+	// Greek.
+	if (code == 0x3AC)
+		return 0x386;
+	if (code >= 0x3AD && code <= 0x3AF)
+		return code - 0x25;
+	if (code == 0x3C2)
+		return 0x3A3;
+	if (code >= 0x3B1 && code <= 0x3CB)
+		return code - 0x20;
+	if (code == 0x3CC)
+		return 0x38C;
+	if (code == 0x3CD || code == 0x3CE)
+		return code - 0x3F;
+	// Cyrillic.
+	if (code >= 0x430 && code <= 0x44F)
+		return code - 0x20;
+	if (code >= 0x450 && code <= 0x45F)
+		return code - 0x50;
+	if (code == 0x4CF)
+		return 0x4C0;
+	if (PairedUpper(code, 0x460, 0x481, 1, upper) || PairedUpper(code, 0x48A, 0x4BF, 1, upper)
+	    || PairedUpper(code, 0x4C1, 0x4CE, 0, upper) || PairedUpper(code, 0x4D0, 0x52F, 1, upper))
+		return upper;
+	// Armenian.
+	if (code >= 0x561 && code <= 0x586)
+		return code - 0x30;
+	// Latin Extended Additional (Vietnamese and others).
+	if (PairedUpper(code, 0x1E00, 0x1E95, 1, upper) || PairedUpper(code, 0x1EA0, 0x1EFF, 1, upper))
+		return upper;
+	// Full-width Latin letters.
+	if (code >= 0xFF41 && code <= 0xFF5A)
+		return code - 0x20;
+	return code;
+}
+
 void LibString::ToUpperCase()
 {
 	if (fText == NULL)
 		return;
-	for (char* p = fText; *p != '\0'; p++)
-		*p = ToUpper(*p);
+	std::string upper;
+	const unsigned char* text = reinterpret_cast<const unsigned char*>(fText);
+	for (size_t i = 0; text[i] != '\0';) {
+		uint32 code = 0;
+		int length = 1;
+		if (text[i] < 0x80 || !DecodeUtf8(text + i, code, length)) {
+			upper += ToUpper(char(text[i]));
+			i++;
+			continue;
+		}
+		AppendUtf8(upper, ToUpperCodePoint(code));
+		i += size_t(length);
+	}
+	*this = upper.c_str();
 }
 
 void LibString::ToProperCase()

@@ -131,6 +131,9 @@ public:
 	void StripTrailingSpaces();
 	void StripAllSpaces();
 	void ToLowerCase();
+	/// Upper-cases every letter: ASCII ones, and the letters of UTF-8 text in
+	/// the Latin, Greek, Cyrillic and Armenian alphabets (bytes that are not
+	/// UTF-8 are kept as they are).
 	void ToUpperCase();
 	/// Capitalises words and initials ("u.s.a." gives "U.S.A.").
 	void ToProperCase();
@@ -200,6 +203,10 @@ public:
 	static bool IsPunct(const char& c);
 	static char ToUpper(const char& c);
 	static char ToLower(const char& c);
+	/// The upper-case letter of a Unicode code point (the code point itself
+	/// when it has none, or when its upper case is more than one letter, as
+	/// for "\xC3\x9F").
+	static uint32 ToUpperCodePoint(const uint32& code);
 
 protected:
 	/// The text, or "" after Clear().

@@ -204,31 +204,39 @@ LibEditEntry::KeyDown(const char* bytes, int32 numBytes)
 	}
 
 	std::string copy(bytes, size_t(numBytes));
-	char& first = copy[0];
 	int32 start = 0, end = 0;
 	GetSelection(&start, &end);
-	bool lower = first >= 'a' && first <= 'z';
+	bool lower = copy[0] >= 'a' && copy[0] <= 'z';
+	// A typed non-ASCII letter (one UTF-8 character) is upper-cased whole.
+	auto upperCase = [&copy, &lower]() {
+		if (lower) {
+			copy[0] = char(toupper(copy[0]));
+		} else if ((uchar(copy[0]) & 0x80) != 0) {
+			LibString upper(copy.c_str());
+			upper.ToUpperCase();
+			copy = (const char*)upper;
+		}
+	};
 	switch (fCase) {
 		case CASE_UPPER:
-			if (lower)
-				first = char(toupper(first));
+			upperCase();
 			break;
 		case CASE_FIRST_UPPER:
-			if (lower && start == 0)
-				first = char(toupper(first));
+			if (start == 0)
+				upperCase();
 			break;
 		case CASE_WORDS_UPPER:
-			if (lower && (start == 0 || ByteAt(start - 1) == ' '))
-				first = char(toupper(first));
+			if (start == 0 || ByteAt(start - 1) == ' ')
+				upperCase();
 			break;
 		case CASE_LOWER:
-			if (first >= 'A' && first <= 'Z')
-				first = char(tolower(first));
+			if (copy[0] >= 'A' && copy[0] <= 'Z')
+				copy[0] = char(tolower(copy[0]));
 			break;
 		case CASE_AS_TYPED:
 			break;
 	}
-	if (!CheckChar(first))
+	if (copy.empty() || !CheckChar(copy[0]))
 		return;
 	// Only a key that changed the text makes the field edited: arrows and a
 	// refused character leave nothing to report.
@@ -362,6 +370,12 @@ LibEditEntry::SetEditable(const bool& editable)
 		TabToNextControl(this);
 	rgb_color color = editable ? make_color(0, 0, 0) : make_color(100, 100, 100);
 	SetFontAndColor(0, TextLength(), nullptr, 0, &color);
+	// A field that takes no input looks disabled (the panel's grey instead
+	// of white) and is left out of keyboard navigation.
+	rgb_color background = editable ? make_color(255, 255, 255) : ui_color(B_PANEL_BACKGROUND_COLOR);
+	SetViewColor(background);
+	SetLowColor(background);
+	SetFlags(editable ? Flags() | B_NAVIGABLE : Flags() & ~B_NAVIGABLE);
 	if (fFrame != nullptr)
 		fFrame->SetEditable(editable);
 	Invalidate();

@@ -17,7 +17,6 @@ LibScrollView::LibScrollView(const char* name, BView* target, uint32 resizingMod
     , fCorner(nullptr)
     , fHorizontalAddOn(nullptr)
     , fVerticalAddOn(nullptr)
-    , fTarget(target)
     , fHorizontalSize(float(std::max(horizontalAddOn, 0)))
     , fVerticalSize(float(std::max(verticalAddOn, 0)))
 {

@@ -56,7 +56,6 @@ private:
 	AddOnView* fCorner;
 	AddOnView* fHorizontalAddOn;
 	AddOnView* fVerticalAddOn;
-	BView* fTarget;
 	float fHorizontalSize;
 	float fVerticalSize;
 };

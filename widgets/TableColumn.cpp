@@ -122,7 +122,13 @@ TableColumn::DrawCell(BView* view, const BRect& rect, TableListItem* row)
 	TableCell* cell = row != NULL ? row->CellAt(fIndex) : NULL;
 	if (cell == NULL)
 		return;
-	view->DrawString(cell->ShownText(), BPoint(rect.left + 6, rect.bottom - 2));
+	// The text's line is centred in the row, so a taller row keeps it
+	// clear of the lines above and below.
+	font_height height;
+	view->GetFontHeight(&height);
+	float line = ceilf(height.ascent) + ceilf(height.descent);
+	float baseline = rect.top + floorf((rect.Height() + 1 - line) / 2) + ceilf(height.ascent);
+	view->DrawString(cell->ShownText(), BPoint(rect.left + 6, baseline));
 }
 
 int32

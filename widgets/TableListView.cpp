@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include <MenuItem.h>
 #include <Message.h>
 #include <ScrollBar.h>
 #include <Window.h>
@@ -311,7 +312,7 @@ TableListView::RemoveColumn(TableColumn* column)
 	if (key != fSortKeys.end())
 		fSortKeys.erase(key);
 	if (fColumnsMenu != NULL)
-		fColumnsMenu->RemoveItem(column->Label());
+		delete fColumnsMenu->RemoveItem(column->Label());
 	if (column->Index() == fExpanderIndex)
 		fExpanderIndex = -1;
 	if (fFocusColumn == column)

@@ -679,7 +679,14 @@ BLooper::vn_RunNested(const std::function<bool()>& done, bigtime_t timeout)
 	int32 timer = -1;
 	if (deadline != B_INFINITE_TIMEOUT)
 		timer = EventLoop::AddTimer(deadline - vn_app::Now(), false, nullptr);
-	loop->RunNested([&] { return done() || expired(); });
+	// A condition may count its calls (idle twice in a row): once it has
+	// come true, it is not asked again.
+	bool finished = false;
+	loop->RunNested([&] {
+		if (!finished)
+			finished = done();
+		return finished || expired();
+	});
 	if (timer >= 0)
 		EventLoop::RemoveTimer(timer);
 	if (temporary) {
@@ -690,7 +697,7 @@ BLooper::vn_RunNested(const std::function<bool()>& done, bigtime_t timeout)
 		}
 		delete loop;
 	}
-	if (done())
+	if (finished || done())
 		return B_OK;
 	return expired() ? B_TIMED_OUT : B_CANCELED;
 }

@@ -98,7 +98,7 @@ ReadPixel(const uint8* row, int32 x, color_space space)
 			break;
 		}
 		case B_CMAP8:
-			c = system_colors()->color_list[row[x]];
+			c = vn_system_color_list()[row[x]];
 			break;
 		case B_GRAY8:
 			c = make_color(row[x], row[x], row[x], 255);

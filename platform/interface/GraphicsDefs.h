@@ -153,6 +153,12 @@ int32 bytes_per_row_for(color_space space, int32 width);
 
 /// The colour of a palette index of the system colour map.
 const color_map* system_colors();
+/// The 256 colours of the system colour map alone (system_colors()->color_list),
+/// without building its inverse tables: for reading 8-bit pixels.
+const rgb_color* vn_system_color_list();
+/// The index of the system colour map nearest to a colour
+/// (system_colors()->index_map of its 15-bit cell), without building the table.
+uint8 vn_system_color_index(uint8 red, uint8 green, uint8 blue);
 
 /// Information about a colour space, as the platform reports it.
 bool bitmaps_support_space(color_space space, uint32* supportFlags);

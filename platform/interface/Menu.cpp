@@ -591,9 +591,17 @@ BMenu::vn_SetMinWidth(float width)
 void
 BMenu::InvalidateLayout()
 {
+	// Laid out when next asked, so that adding many items measures each
+	// label once, not once for every item added after it.
 	fLayoutValid = false;
-	_Layout();
 	Invalidate();
+}
+
+void
+BMenu::_EnsureLayout() const
+{
+	if (!fLayoutValid)
+		const_cast<BMenu*>(this)->_Layout();
 }
 
 void
@@ -632,8 +640,7 @@ BMenu::_Layout()
 void
 BMenu::GetPreferredSize(float* width, float* height)
 {
-	if (!fLayoutValid)
-		_Layout();
+	_EnsureLayout();
 	float w = 0;
 	float h = 0;
 	if (fLayout == B_ITEMS_IN_MATRIX) {
@@ -705,8 +712,7 @@ BMenu::vn_DrawBackground(BRect updateRect)
 void
 BMenu::Draw(BRect updateRect)
 {
-	if (!fLayoutValid)
-		_Layout();
+	_EnsureLayout();
 	vn_DrawBackground(updateRect);
 	for (BMenuItem* item : fItems) {
 		if (item->fFrame.Intersects(updateRect))
@@ -717,13 +723,16 @@ BMenu::Draw(BRect updateRect)
 void
 BMenu::_InvalidateItem(BMenuItem* item)
 {
-	if (Window() != nullptr)
+	if (Window() != nullptr) {
+		_EnsureLayout();
 		Invalidate(item->fFrame);
+	}
 }
 
 BMenuItem*
 BMenu::vn_ItemAt(BPoint point) const
 {
+	_EnsureLayout();
 	for (BMenuItem* item : fItems) {
 		if (item->fFrame.Contains(point))
 			return item;
@@ -742,6 +751,7 @@ BMenu::_Selectable(BMenuItem* item)
 BPoint
 BMenu::vn_SubmenuLocation(BMenuItem* item)
 {
+	_EnsureLayout();
 	if (fLayout == B_ITEMS_IN_ROW)
 		return ConvertToScreen(BPoint(item->fFrame.left, Bounds().bottom + 1));
 	return ConvertToScreen(BPoint(Bounds().right - 2, item->fFrame.top - 1));
@@ -809,8 +819,10 @@ BMenu::vn_Close()
 	}
 	if (fSelected != nullptr) {
 		fSelected->fSelected = false;
-		if (Window() != nullptr)
+		if (Window() != nullptr) {
+			_EnsureLayout();
 			Invalidate(fSelected->fFrame);
+		}
 		fSelected = nullptr;
 	}
 	if (fOpenedFrom != nullptr) {

@@ -196,6 +196,7 @@ private:
 
 	void _Init(menu_layout layout);
 	void _Layout();
+	void _EnsureLayout() const;
 	void _ItemAdded(BMenuItem* item);
 	void _ItemRemoved(BMenuItem* item);
 	void _InvalidateItem(BMenuItem* item);

@@ -184,6 +184,8 @@ BMenuItem::Menu() const
 BRect
 BMenuItem::Frame() const
 {
+	if (fSuper != nullptr)
+		fSuper->_EnsureLayout();
 	return fFrame;
 }
 
@@ -243,6 +245,8 @@ BMenuItem::vn_Width()
 BPoint
 BMenuItem::ContentLocation() const
 {
+	if (fSuper != nullptr)
+		fSuper->_EnsureLayout();
 	if (fSuper != nullptr && fSuper->Layout() == B_ITEMS_IN_ROW)
 		return BPoint(fFrame.left + kRowPadding, fFrame.top);
 	return BPoint(fFrame.left + kColumnLeftMargin, fFrame.top);

@@ -29,12 +29,12 @@ BStringView::Draw(BRect)
 	if (fText.empty())
 		return;
 	BRect bounds = Bounds();
-	float width = StringWidth(fText.c_str());
 	float x = bounds.left;
+	// Only a text that is not left-aligned needs measuring.
 	if (fAlignment == B_ALIGN_RIGHT)
-		x = bounds.right + 1 - width;
+		x = bounds.right + 1 - StringWidth(fText.c_str());
 	else if (fAlignment == B_ALIGN_CENTER)
-		x = bounds.left + std::floor((bounds.Width() + 1 - width) / 2);
+		x = bounds.left + std::floor((bounds.Width() + 1 - StringWidth(fText.c_str())) / 2);
 	DrawString(fText.c_str(), BPoint(x, ControlLook::CenteredBaseline(this, bounds)));
 }
 

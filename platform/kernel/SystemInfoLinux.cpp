@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <string>
 
 #include <sys/sysinfo.h>
@@ -48,8 +49,11 @@ void CopyText(char* target, const std::string& text)
 
 void FillProcessor(system_info* info)
 {
+	// The first processor's lines hold all that is read here; the kernel
+	// writes the lines of every processor for a whole read, which takes a
+	// while on a machine of many cores.
 	std::string cpuinfo;
-	vn_proc::ReadFile("/proc/cpuinfo", cpuinfo);
+	vn_proc::ReadFile("/proc/cpuinfo", cpuinfo, 4096);
 	std::string value;
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -169,7 +173,16 @@ status_t get_system_info(system_info* info)
 
 	long processors = sysconf(_SC_NPROCESSORS_ONLN);
 	info->cpu_count = int32(processors > 0 ? processors : 1);
-	FillProcessor(info);
+	// The processor's facts do not change while the program runs: they are
+	// read once (reading /proc/cpuinfo takes a while on a machine of many cores).
+	static system_info sProcessor;
+	static std::once_flag sProcessorOnce;
+	std::call_once(sProcessorOnce, [] { FillProcessor(&sProcessor); });
+	info->platform_type = sProcessor.platform_type;
+	info->cpu_type = sProcessor.cpu_type;
+	info->cpu_revision = sProcessor.cpu_revision;
+	info->cpu_clock_speed = sProcessor.cpu_clock_speed;
+	info->bus_clock_speed = sProcessor.bus_clock_speed;
 	FillMemory(info);
 
 	struct sysinfo system;

@@ -1,7 +1,5 @@
 #include "Sound.h"
 
-#include <sndfile.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +7,8 @@
 #include <Entry.h>
 #include <Errors.h>
 #include <Path.h>
+
+#include "SoundModule.h"
 
 namespace {
 
@@ -64,50 +64,20 @@ BSound::~BSound()
 status_t
 BSound::_Decode(const char* path)
 {
-	SF_INFO info;
-	memset(&info, 0, sizeof(info));
-	SNDFILE* file = sf_open(path, SFM_READ, &info);
-	if (file == nullptr)
-		return B_MEDIA_BAD_FORMAT;
-	status_t status = B_OK;
-	int subtype = info.format & SF_FORMAT_SUBMASK;
-	bool asFloat = subtype == SF_FORMAT_FLOAT || subtype == SF_FORMAT_DOUBLE
-	    || subtype == SF_FORMAT_PCM_24 || subtype == SF_FORMAT_PCM_32 || subtype == SF_FORMAT_VORBIS
-	    || subtype == SF_FORMAT_OPUS;
-	size_t sampleBytes = asFloat ? 4 : 2;
-	if (info.channels < 1 || info.channels > 32 || info.samplerate < 1 || info.samplerate > 768000
-	    || info.frames <= 0)
-		status = B_MEDIA_BAD_FORMAT;
-	else if (off_t(info.frames) > kMaxDecodedBytes / off_t(sampleBytes * info.channels))
-		status = B_NO_MEMORY;
-	if (status == B_OK) {
-		size_t frameBytes = sampleBytes * size_t(info.channels);
-		fData = static_cast<uint8*>(malloc(size_t(info.frames) * frameBytes));
-		if (fData == nullptr)
-			status = B_NO_MEMORY;
-		else {
-			sf_count_t read = asFloat
-			    ? sf_readf_float(file, reinterpret_cast<float*>(fData), info.frames)
-			    : sf_readf_short(file, reinterpret_cast<short*>(fData), info.frames);
-			if (read <= 0)
-				status = B_MEDIA_BAD_FORMAT;
-			else
-				fSize = size_t(read) * frameBytes;
-		}
-	}
-	sf_close(file);
-	if (status != B_OK) {
-		free(fData);
-		fData = nullptr;
-		fSize = 0;
+	// Decoding is the sound module's, loaded on the first sound.
+	vn_qt::DecodedSound decoded;
+	status_t status = vn_qt::DecodeSoundFile(path, kMaxDecodedBytes, &decoded);
+	if (status != B_OK)
 		return status;
-	}
-	fFormat.frame_rate = float(info.samplerate);
-	fFormat.channel_count = uint32(info.channels);
-	fFormat.format
-	    = asFloat ? media_raw_audio_format::B_AUDIO_FLOAT : media_raw_audio_format::B_AUDIO_SHORT;
+	fData = static_cast<uint8*>(decoded.data);
+	fSize = decoded.size;
+	size_t sampleBytes = decoded.asFloat ? 4 : 2;
+	fFormat.frame_rate = decoded.frameRate;
+	fFormat.channel_count = decoded.channels;
+	fFormat.format = decoded.asFloat ? media_raw_audio_format::B_AUDIO_FLOAT
+	                                 : media_raw_audio_format::B_AUDIO_SHORT;
 	fFormat.byte_order = B_MEDIA_HOST_ENDIAN;
-	fFormat.buffer_size = kDefaultBufferFrames * sampleBytes * size_t(info.channels);
+	fFormat.buffer_size = kDefaultBufferFrames * sampleBytes * size_t(decoded.channels);
 	return B_OK;
 }
 

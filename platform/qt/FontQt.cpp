@@ -9,7 +9,9 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <tuple>
+#include <unordered_map>
 
 #include <Font.h>
 #include <GuiPrivate.h>
@@ -39,7 +41,15 @@ namespace {
 		QFont font;
 		// Shared by the map's copies, freed with the cache at exit.
 		std::shared_ptr<QFontMetricsF> metrics;
+		// Widths measured already (windows measure the same labels again
+		// and again); under sWidthLock.
+		std::shared_ptr<std::unordered_map<std::string, float>> widths;
 	};
+
+	std::mutex sWidthLock;
+	// Short texts only, and not without end.
+	const size_t kMaxCachedText = 256;
+	const size_t kMaxCachedWidths = 4096;
 
 	std::map<FontKey, CachedFont>&
 	Cache()
@@ -70,7 +80,8 @@ namespace {
 		qfont.setHintingPreference(QFont::PreferNoHinting);
 		qfont.setStyleStrategy(QFont::PreferAntialias);
 		qfont.setKerning(true);
-		CachedFont cached { qfont, std::make_shared<QFontMetricsF>(qfont, &MetricsDevice()) };
+		CachedFont cached { qfont, std::make_shared<QFontMetricsF>(qfont, &MetricsDevice()),
+			std::make_shared<std::unordered_map<std::string, float>>() };
 		return cache.emplace(key, cached).first->second;
 	}
 
@@ -93,7 +104,22 @@ BFont::StringWidth(const char* string, int32 length) const
 	while (n < length && string[n] != '\0')
 		n++;
 	const vn_gui::CachedFont& cached = vn_gui::Lookup(*this);
-	return float(cached.metrics->horizontalAdvance(QString::fromUtf8(string, n)));
+	bool keep = size_t(n) <= vn_gui::kMaxCachedText;
+	std::string text;
+	if (keep) {
+		text.assign(string, size_t(n));
+		std::lock_guard<std::mutex> guard(vn_gui::sWidthLock);
+		auto it = cached.widths->find(text);
+		if (it != cached.widths->end())
+			return it->second;
+	}
+	float width = float(cached.metrics->horizontalAdvance(QString::fromUtf8(string, n)));
+	if (keep) {
+		std::lock_guard<std::mutex> guard(vn_gui::sWidthLock);
+		if (cached.widths->size() < vn_gui::kMaxCachedWidths)
+			cached.widths->emplace(std::move(text), width);
+	}
+	return width;
 }
 
 void

@@ -66,12 +66,14 @@ ProgramDisplayName()
 		version_info version;
 		if (info.InitCheck() == B_OK && info.GetVersionInfo(&version, B_APP_VERSION_KIND) == B_OK) {
 			version.short_info[sizeof(version.short_info) - 1] = '\0';
-			name = version.short_info;
-			// "Varnook 1.0.0" names the program "Varnook".
-			size_t space = name.find_last_of(' ');
-			if (space != std::string::npos && space + 1 < name.size()
-			    && isdigit(uint8(name[space + 1])))
-				name.erase(space);
+			std::string info = version.short_info;
+			// "Varnook 1.0.0" names the program "Varnook"; a short
+			// description without a version ("Creates Installer") says
+			// what the program does, not what it is called.
+			size_t space = info.find_last_of(' ');
+			if (space != std::string::npos && space > 0 && space + 1 < info.size()
+			    && isdigit(uint8(info[space + 1])))
+				name = info.substr(0, space);
 		}
 		if (name.empty()) {
 			// The executable's whole name (the kernel's short name is cut at 15 bytes).

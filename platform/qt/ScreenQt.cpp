@@ -100,14 +100,13 @@ BScreen::IndexForColor(uint8 red, uint8 green, uint8 blue, uint8 alpha) const
 {
 	if (alpha < 128)
 		return B_TRANSPARENT_MAGIC_CMAP8;
-	const color_map* map = system_colors();
-	return map->index_map[((red & 0xf8) << 7) | ((green & 0xf8) << 2) | (blue >> 3)];
+	return vn_system_color_index(red, green, blue);
 }
 
 rgb_color
 BScreen::ColorForIndex(uint8 index) const
 {
-	return system_colors()->color_list[index];
+	return vn_system_color_list()[index];
 }
 
 uint8

@@ -317,6 +317,9 @@ WindowPort::_ApplyOwner()
 	}
 	if (handle != nullptr && handle->transientParent() != parent)
 		handle->setTransientParent(parent);
+	// Not a program of its own: no taskbar entry (read when it is mapped).
+	if (!widget->isVisible())
+		SetX11SkipTaskbar(widget, parent != nullptr);
 }
 
 void

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include <xcb/xcb.h>
 
@@ -79,6 +80,46 @@ SetX11WindowFunctions(QWidget* widget, const WindowFunctions& functions)
 	xcb_window_t window = xcb_window_t(widget->winId());
 	xcb_change_property(
 	    connection, XCB_PROP_MODE_REPLACE, window, sHintsAtom, sHintsAtom, 32, 5, hints);
+	xcb_flush(connection);
+}
+
+void
+SetX11SkipTaskbar(QWidget* widget, bool skip)
+{
+	if (widget == nullptr || QGuiApplication::platformName() != QLatin1String("xcb"))
+		return;
+	auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+	if (x11 == nullptr || x11->connection() == nullptr)
+		return;
+	xcb_connection_t* connection = x11->connection();
+	static xcb_atom_t sState = Atom(connection, "_NET_WM_STATE");
+	static xcb_atom_t sSkipTaskbar = Atom(connection, "_NET_WM_STATE_SKIP_TASKBAR");
+	static xcb_atom_t sSkipPager = Atom(connection, "_NET_WM_STATE_SKIP_PAGER");
+	if (sState == XCB_ATOM_NONE || sSkipTaskbar == XCB_ATOM_NONE || sSkipPager == XCB_ATOM_NONE)
+		return;
+	xcb_window_t window = xcb_window_t(widget->winId());
+
+	// The states already there (Qt's own among them) stay; only ours change.
+	std::vector<xcb_atom_t> states;
+	xcb_get_property_cookie_t cookie
+	    = xcb_get_property(connection, 0, window, sState, XCB_ATOM_ATOM, 0, 64);
+	if (xcb_get_property_reply_t* reply = xcb_get_property_reply(connection, cookie, nullptr)) {
+		if (reply->format == 32 && reply->type == XCB_ATOM_ATOM) {
+			const xcb_atom_t* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+			int count = xcb_get_property_value_length(reply) / int(sizeof(xcb_atom_t));
+			for (int i = 0; i < count; i++) {
+				if (atoms[i] != sSkipTaskbar && atoms[i] != sSkipPager)
+					states.push_back(atoms[i]);
+			}
+		}
+		free(reply);
+	}
+	if (skip) {
+		states.push_back(sSkipTaskbar);
+		states.push_back(sSkipPager);
+	}
+	xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, sState, XCB_ATOM_ATOM, 32,
+	    uint32_t(states.size()), states.data());
 	xcb_flush(connection);
 }
 

@@ -23,5 +23,9 @@ struct WindowFunctions {
 
 /// Writes the Motif hints of widget's native window (created if needed).
 void SetX11WindowFunctions(QWidget* widget, const WindowFunctions& functions);
+/// Keeps a window that belongs to another out of the taskbar and the pager
+/// (or lets it in again); for a window not yet shown, where the window
+/// manager reads it.
+void SetX11SkipTaskbar(QWidget* widget, bool skip);
 
 } // namespace vn_gui

@@ -132,14 +132,15 @@ UninstallWindow::MessageReceived(BMessage* message)
 		});
 		break;
 	case kQuestion: {
-		BAlert* alert = new BAlert("Uninstall", message->GetString("question", ""), "Keep It",
-		    "Remove It");
+		// Keeping is the default: Enter never removes what the person changed.
+		BAlert* alert = new BAlert("Uninstall", message->GetString("question", ""), "Remove It",
+		    "Keep It");
 		alert->Go(new BInvoker(new BMessage(kAnswer), this));
 		break;
 	}
 	case kAnswer: {
 		std::lock_guard<std::mutex> lock(fAnswerLock);
-		fAnswer = message->GetInt32("which", 0) == 1;
+		fAnswer = message->GetInt32("which", 1) == 0;
 		fHasAnswer = true;
 		fAnswered.notify_all();
 		break;

@@ -26,7 +26,6 @@ const uint8 kDark = 12;
 const uint8 kPanel = 27;
 const uint8 kYellow = 249;
 const uint8 kBlue = 248;
-const uint8 kClear = 255;
 
 /// A 24 x 24 picture of 8-bit pixels drawn with a few rectangles.
 class Icon {

@@ -116,6 +116,16 @@ GalleryWindow::GalleryWindow(FILE* output) :
 GalleryWindow::~GalleryWindow()
 {
 	delete fOpenPanel;
+	// The lists do not own their rows: take them out and delete them.
+	std::vector<BListItem*> rows;
+	for (int32 i = 0; i < fOutline->FullListCountItems(); i++)
+		rows.push_back(fOutline->FullListItemAt(i));
+	fOutline->MakeEmpty();
+	for (int32 i = 0; i < fList->CountItems(); i++)
+		rows.push_back(fList->ItemAt(i));
+	fList->MakeEmpty();
+	for (BListItem* row : rows)
+		delete row;
 }
 
 void
@@ -173,9 +183,13 @@ GalleryWindow::_BuildControls(BView* background)
 	    BRect(110, 110, 200, 130), "dialog", "Dialog\xE2\x80\xA6", new BMessage(kOpenDialog)));
 	background->AddChild(new BButton(
 	    BRect(10, 140, 100, 160), "alert", "Alert\xE2\x80\xA6", new BMessage(kShowAlert)));
-	background->AddChild(new BPictureButton(BRect(110, 140, 129, 159), "picturebutton",
-	    PlusPicture(background, false), PlusPicture(background, true), new BMessage(kPictureButton),
-	    B_TWO_STATE_BUTTON));
+	// The button keeps copies of its pictures.
+	BPicture* plusOff = PlusPicture(background, false);
+	BPicture* plusOn = PlusPicture(background, true);
+	background->AddChild(new BPictureButton(BRect(110, 140, 129, 159), "picturebutton", plusOff,
+	    plusOn, new BMessage(kPictureButton), B_TWO_STATE_BUTTON));
+	delete plusOff;
+	delete plusOn;
 
 	fStatusBar = new BStatusBar(BRect(10, 170, 200, 210), "statusbar", "Progress: ");
 	background->AddChild(fStatusBar);

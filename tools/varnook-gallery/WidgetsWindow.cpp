@@ -130,7 +130,12 @@ WidgetsWindow::WidgetsWindow(FILE* output)
 	fProduct->MakeFocus(true);
 }
 
-WidgetsWindow::~WidgetsWindow() { }
+WidgetsWindow::~WidgetsWindow()
+{
+	// The list does not own its rows.
+	while (!fRows->IsEmpty())
+		delete fRows->RemoveItem(fRows->CountItems() - 1);
+}
 
 void
 WidgetsWindow::_BuildFields(BView* background)

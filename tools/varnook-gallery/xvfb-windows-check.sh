@@ -9,7 +9,7 @@
 #
 #   tools/varnook-gallery/xvfb-windows-check.sh [path/to/varnook-gallery] [rounds]
 #
-# Needs xvfb-run, openbox, xdotool, xwininfo (x11-utils) and, for the
+# Needs xvfb-run, openbox, xdotool, xwininfo and xprop (x11-utils) and, for the
 # valgrind run, valgrind.
 
 set -u
@@ -19,7 +19,7 @@ gallery=${1:-$here/../../build/bin/varnook-gallery}
 rounds=${2:-3}
 
 if [ "${VARNOOK_XVFB_INSIDE:-}" != 1 ]; then
-	for tool in xvfb-run openbox xdotool xwininfo; do
+	for tool in xvfb-run openbox xdotool xwininfo xprop; do
 		command -v "$tool" >/dev/null || { echo "missing: $tool" >&2; exit 2; }
 	done
 	[ -x "$gallery" ] || { echo "not built: $gallery" >&2; exit 2; }
@@ -99,7 +99,7 @@ nap 1
 # Points in the gallery window's content (see xvfb-check.sh).
 dialogButton="155 139"
 alertButton="55 168"
-checkbox="28 55"
+advance="55 139"
 fileTitle="20 10"
 # The dialog's buttons (320 x 140, two 80-pixel buttons in the strip).
 dialogOk="226 115"
@@ -110,6 +110,14 @@ for round in $(seq "$rounds"); do
 		click "$wid" $dialogButton
 		did=$(waitwin "^Gallery Dialog$") || { fail "round $round: no dialog"; continue; }
 		nap 0.5
+		if [ "$round" = 1 ] && [ $way = ok ]; then
+			# What the window manager is told: a dialog of the gallery that
+			# may only be moved (Motif functions: move only).
+			xprop -id "$did" WM_TRANSIENT_FOR | grep -q "$(printf '0x%x' "$wid")" \
+				|| fail "the dialog is not transient for the gallery"
+			xprop -id "$did" _MOTIF_WM_HINTS | grep -q "= 0x3, 0x4," \
+				|| fail "the dialog's Motif hints offer more than moving: $(xprop -id "$did" _MOTIF_WM_HINTS)"
+		fi
 		case $way in
 			ok) click "$did" $dialogOk ;;
 			escape) keyto "$did" Escape ;;
@@ -161,7 +169,7 @@ for round in $(seq "$rounds"); do
 	nap 0.4
 	click "$wid" $fileTitle
 	nap 1
-	click "$wid" $checkbox
+	click "$wid" $advance
 	nap 1
 	keyto "$wid" Escape
 done
@@ -185,8 +193,8 @@ cat "$home/output.txt"
 for line in "dialog OK" "dialog Cancel" "alert closed" "panel cancelled" "menu Quit"; do
 	grep -qxF "$line" "$home/output.txt" || fail "no \"$line\""
 done
-# The click beside the open menu closed it without toggling the check box.
-grep -q "^checkbox" "$home/output.txt" && fail "a click that closed a menu toggled the check box"
+# The click beside the open menu closed it without pressing the button under it.
+grep -q "^button Advance" "$home/output.txt" && fail "a click that closed a menu pressed a button"
 if [ "${VARNOOK_VALGRIND:-}" = 1 ]; then
 	echo "--- valgrind"
 	grep -E "ERROR SUMMARY|Invalid (read|write|free)" "$home/valgrind.txt"

@@ -51,7 +51,9 @@ TEST(GroupContext, EqualityIsByExactNameAndAssignmentCopiesAll)
 	EXPECT_STREQ(copy.Name(), "Typical");
 	EXPECT_EQ(copy.Uid(), 4);
 	EXPECT_STREQ(copy.Description(), "Everything most people need");
-	copy = copy;
+	// Assigned to itself (through a reference) it stays as it was.
+	GroupContext& same = copy;
+	copy = same;
 	EXPECT_STREQ(copy.Name(), "Typical");
 }
 

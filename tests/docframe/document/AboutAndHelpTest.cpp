@@ -154,3 +154,32 @@ TEST_F(DocTest, HelpOpensTheGuideOrSaysWhereItLooked)
 	EXPECT_EQ(VarnookTest::ReadFile(record), "open\nfile://" + guide + "\n");
 	unsetenv("VARNOOK_DESKTOP_LAUNCHER");
 }
+
+TEST_F(DocTest, TheAboutBoxShowsEveryLineWholeAndEscapeClosesIt)
+{
+	fApp->ReadyToRun();
+	ASSERT_TRUE(vn_test::ChooseMenuItem(Window(0), { "#", "About Doctest..." }));
+	vn_test::WaitForIdle();
+	BWindow* about = fApp->AboutWindow();
+	ASSERT_NE(about, nullptr);
+	Screenshot(about, "about-box");
+	const char* lines[] = { "app_name", "version", "rel_date", "company", "url", "rights", "email" };
+	float previousBottom = -1;
+	ASSERT_TRUE(about->Lock());
+	for (const char* name : lines) {
+		BStringView* line = dynamic_cast<BStringView*>(about->FindView(name));
+		ASSERT_NE(line, nullptr) << name;
+		float needed = 0;
+		line->GetPreferredSize(nullptr, &needed);
+		BRect frame = line->Frame();
+		EXPECT_GE(frame.Height(), needed) << name << " is cut";
+		EXPECT_GT(frame.top, previousBottom) << name << " overlaps the line above";
+		EXPECT_LE(frame.bottom, about->Bounds().bottom) << name;
+		previousBottom = frame.bottom;
+	}
+	about->Unlock();
+
+	ASSERT_TRUE(vn_test::TypeKey(about, vn_test::KEY_ESCAPE));
+	vn_test::WaitForIdle();
+	EXPECT_EQ(fApp->AboutWindow(), nullptr);
+}

@@ -304,8 +304,8 @@ TEST_F(CreateTest, EveryRefusalSaysWhyAndChangesNothing)
 		std::vector<std::string> alerts;
 		std::function<void()> undo;
 	};
-	auto setName = [this, window](const char* name) {
-		return [this, window, name] {
+	auto setName = [window](const char* name) {
+		return [window, name] {
 			window->Lock();
 			window->ChangeTopic("About");
 			window->AboutPane()->AppNameEntry()->SetText(name);
@@ -492,7 +492,7 @@ TEST_F(CreateTest, AFailedBuildSaysSoAndLeavesNothing)
 	vn_test::AnswerNextAlert(0);
 	ChooseCreate(window);
 	ASSERT_TRUE(WaitForBuild(window));
-	ASSERT_TRUE(vn_test::WaitUntil([this] { return !vn_test::Alerts().empty(); }));
+	ASSERT_TRUE(vn_test::WaitUntil([] { return !vn_test::Alerts().empty(); }));
 	EXPECT_EQ(AlertTexts(),
 	    std::vector<std::string> { "The installer 'Tool Installer' could not be created. The step "
 	                               "\"a.txt\" failed for '"

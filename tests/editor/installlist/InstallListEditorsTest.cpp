@@ -6,6 +6,7 @@
 #include "InstallListFixture.h"
 
 #include <Menu.h>
+#include <MenuBar.h>
 #include <MenuItem.h>
 #include <TextView.h>
 
@@ -265,4 +266,63 @@ TEST_F(InstallEditorsTest, ClosingTheWindowClosesAnOpenEditor)
 	ASSERT_TRUE(
 	    vn_test::WaitUntil([] { return vn_test::FindWindow("Auto Launch Rational") == nullptr; }));
 	EXPECT_EQ(vn_test::FindWindow("Host"), nullptr);
+}
+
+TEST_F(InstallEditorsTest, MenuEditorLiesOverItsRowsValue)
+{
+	// The rows of dark (text) pixels between x0 and x1 in a row of the list,
+	// counted from the row's top.
+	auto textLines = [this](BRect row, float x0, float x1) {
+		std::vector<int> lines;
+		fHost->Lock();
+		BPoint origin = fHost->ConvertFromScreen(fList->ConvertToScreen(row.LeftTop()));
+		fHost->Unlock();
+		for (int y = 0; y <= int(row.Height()); y++) {
+			for (float x = x0; x <= x1; x++) {
+				uint8 r = 255, g = 255, b = 255;
+				vn_test::GetPixel(fHost, BPoint(origin.x + x - row.left, origin.y + y), &r, &g, &b);
+				if (r + g + b < 250) {
+					lines.push_back(y);
+					break;
+				}
+			}
+		}
+		return lines;
+	};
+	MetaListItem* exists = Attribute(0, "destination_exists");
+	MetaListItem* other = Attribute(0, "link_exists");
+	ASSERT_STREQ(exists->Value(), other->Value());
+	fHost->Lock();
+	BRect otherRow = fList->ItemFrame(fList->IndexOf(other));
+	fHost->Unlock();
+	float x0 = MetaListItem::kValueLeft + 1, x1 = MetaListItem::kValueLeft + 60;
+	std::vector<int> drawn = textLines(otherRow, x0, x1);
+	ASSERT_FALSE(drawn.empty());
+	// The row's text stays inside the row.
+	EXPECT_GT(drawn.front(), 0);
+	EXPECT_LT(drawn.back(), int(otherRow.Height()));
+
+	ClickRow(exists);
+	LibMenuField* menu = fList->MenuEditor();
+	ASSERT_NE(menu, nullptr);
+	ASSERT_TRUE(vn_test::WaitForIdle());
+	fHost->Lock();
+	BRect row = fList->ItemFrame(fList->IndexOf(exists));
+	BRect frame = menu->Frame();
+	fHost->Unlock();
+	// Exactly over the row's value ...
+	EXPECT_EQ(frame.top, row.top);
+	EXPECT_EQ(frame.bottom, row.bottom);
+	EXPECT_EQ(frame.left, MetaListItem::kValueLeft);
+	// ... with its choice where the row drew it (inside the menu's border).
+	std::vector<int> shown = textLines(row, x0 + 3, x1);
+	std::vector<int> inside;
+	for (int y : shown) {
+		if (y > 2 && y < int(row.Height()) - 2)
+			inside.push_back(y);
+	}
+	ASSERT_FALSE(inside.empty());
+	EXPECT_NEAR(inside.front(), drawn.front(), 1);
+	EXPECT_NEAR(inside.back(), drawn.back(), 1);
+	Screenshot(fHost, "install-menu-editor");
 }

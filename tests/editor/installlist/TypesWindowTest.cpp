@@ -100,6 +100,14 @@ TEST_F(TypesWindowTest, FirstOpeningFillsTheFirstGroupWithUngroupedFiles)
 	SelectGroup(1);
 	EXPECT_EQ(Count(), "1/5 selected");
 	EXPECT_TRUE(fWindow->Files()->IsItemSelected(3));
+	// The group rows have room around their font's line.
+	fWindow->Lock();
+	font_height height;
+	fWindow->Table()->GetFontHeight(&height);
+	float line = height.ascent + height.descent;
+	for (int32 i = 0; i < fWindow->Table()->CountItems(); i++)
+		EXPECT_GE(fWindow->Table()->ItemAt(i)->Height(), line + 5) << i;
+	fWindow->Unlock();
 	Screenshot(fWindow, "install-groups-window");
 }
 

@@ -512,3 +512,49 @@ TEST_F(EditorTest, SizesOver2GiBAndLateTimesTravelWhole)
 	EXPECT_EQ(file.GetInt64("file_size64", 0), size);
 	EXPECT_EQ(file.GetInt64("file_modified", 0), late);
 }
+
+TEST_F(EditorTest, AProjectOpenedWithMissingFilesIsDrawnBehindTheQuestion)
+{
+	// A project whose only file has gone since it was saved.
+	InstallDevWin* first = NewWindow();
+	std::string gone = VarnookTest::WriteFile("drawn/gone.txt", "text");
+	BEntry entry(gone.c_str());
+	first->Lock();
+	ASSERT_TRUE(first->InstallList()->AddFile(entry));
+	first->Unlock();
+	std::string path = WriteDocument("drawn/Gone project", Configuration(first));
+	ASSERT_EQ(unlink(gone.c_str()), 0);
+
+	// When the question shows, the new window is on screen and drawn.
+	bool asked = false, shown = false, drawn = false;
+	vn_test::OnAlertShown([&](BWindow* alert) {
+		asked = true;
+		BWindow* window = vn_test::FindWindow("Gone project");
+		if (window != nullptr) {
+			uint8 r = 0, g = 0, b = 0;
+			shown = !window->IsHidden();
+			// The topic list's white background, below the topics.
+			drawn = vn_test::GetPixel(window, BPoint(50, 200), &r, &g, &b) && r == 255
+				&& g == 255 && b == 255;
+		}
+		(void)alert;
+		vn_test::AnswerShownAlert(0);
+	});
+	entry_ref ref;
+	ASSERT_EQ(get_ref_for_path(path.c_str(), &ref), B_OK);
+	fApp->OpenWindow(ref);
+	ASSERT_TRUE(vn_test::WaitUntil([&] { return asked; }));
+	vn_test::OnAlertShown({});
+	ASSERT_TRUE(vn_test::WaitForIdle());
+	EXPECT_TRUE(shown);
+	EXPECT_TRUE(drawn);
+	std::vector<std::string> texts = AlertTexts();
+	ASSERT_FALSE(texts.empty());
+	EXPECT_EQ(texts[0].rfind(InstallListView::kMissingFilesText, 0), 0u) << texts[0];
+	// Kept: the file is still listed.
+	BWindow* opened = vn_test::FindWindow("Gone project");
+	ASSERT_NE(opened, nullptr);
+	opened->Lock();
+	EXPECT_EQ(static_cast<InstallDevWin*>(opened)->InstallList()->CountFileItems(), 1);
+	opened->Unlock();
+}

@@ -302,3 +302,36 @@ TEST_F(EditorTest, ShowBeOSDestinationsTogglesItsMark)
 	EXPECT_TRUE(Configuration(window).GetBool("opt_show_beos_folders", false));
 	EXPECT_TRUE(window->IsDirty());
 }
+
+TEST_F(EditorTest, ADroppedTextFileGoesIntoTheLicenceAtTheDropPoint)
+{
+	InstallDevWin* window = NewWindow();
+	ClickTopic(window, "License");
+	ASSERT_TRUE(vn_test::TypeText(window, "Hello world", "license_text"));
+	ASSERT_TRUE(vn_test::WaitForIdle());
+	BTextView* view = dynamic_cast<BTextView*>(window->FindView("license_text"));
+	ASSERT_NE(view, nullptr);
+	window->Lock();
+	window->Dirty(false);
+	float height = 0;
+	BPoint at = view->PointAt(6, &height);
+	window->Unlock();
+	at.y += height / 2;
+	at.x += 1;
+
+	// A plain-text file (a licence, no file type set) goes in at the point.
+	std::string licence = VarnookTest::WriteFile("drop/LICENSE.txt", std::string("free \xC3\xA9\0 text, ", 15));
+	ASSERT_TRUE(vn_test::DropFiles(window, "license_text", at, { licence }));
+	ASSERT_TRUE(vn_test::WaitForIdle());
+	EXPECT_STREQ(view->Text(), "Hello free \xC3\xA9 text, world");
+	EXPECT_TRUE(window->IsDirty());
+
+	// A program and a folder change nothing.
+	std::string program = VarnookTest::WriteFile("drop/program", VarnookTest::ReadFile("/bin/true"));
+	std::string folder = VarnookTest::TestDir() + "/drop";
+	for (const std::string& path : { program, folder }) {
+		ASSERT_TRUE(vn_test::DropFiles(window, "license_text", at, { path }));
+		ASSERT_TRUE(vn_test::WaitForIdle());
+		EXPECT_STREQ(view->Text(), "Hello free \xC3\xA9 text, world") << path;
+	}
+}

@@ -4,6 +4,7 @@
 #include "EditorFixture.h"
 
 #include <Bitmap.h>
+#include <Clipboard.h>
 #include <Box.h>
 #include <CheckBox.h>
 #include <ListView.h>
@@ -79,6 +80,74 @@ TEST_F(EditorTest, SubTabsShowTheirControlsUnclipped)
 		vn_test::WaitForIdle();
 		Screenshot(window, "Scripts-" + std::to_string(i));
 	}
+}
+
+TEST_F(EditorTest, FieldsLineUpAndLookAsTheyWork)
+{
+	InstallDevWin* window = NewWindow();
+	auto background = [window](BView* view) {
+		window->Lock();
+		BRect bounds = view->Bounds();
+		BPoint point = window->ConvertFromScreen(
+			view->ConvertToScreen(BPoint(bounds.right - 4, floorf(bounds.Height() / 2))));
+		window->Unlock();
+		uint8 r = 0, g = 0, b = 0;
+		EXPECT_TRUE(vn_test::GetPixel(window, point, &r, &g, &b));
+		return std::make_tuple(int(r), int(g), int(b));
+	};
+	auto screenLeft = [window](BView* view) {
+		window->Lock();
+		float left = view->ConvertToScreen(view->Bounds().LeftTop()).x;
+		window->Unlock();
+		return left;
+	};
+	const auto white = std::make_tuple(255, 255, 255);
+
+	// The disk space amount looks and is disabled while its box is off.
+	ClickTopic(window, "Requirements");
+	BView* amount = window->FindView("req_disk_space_needed");
+	ASSERT_NE(amount, nullptr);
+	EXPECT_FALSE(CheckBoxOn(window, "req_disk_space"));
+	EXPECT_NE(background(amount), white);
+	EXPECT_EQ(amount->Flags() & B_NAVIGABLE, 0u);
+	Screenshot(window, "Requirements-disk-off");
+	ASSERT_TRUE(vn_test::Click(window, "req_disk_space", BPoint(7, 7)));
+	ASSERT_TRUE(vn_test::WaitForIdle());
+	EXPECT_TRUE(CheckBoxOn(window, "req_disk_space"));
+	EXPECT_EQ(background(amount), white);
+	EXPECT_NE(amount->Flags() & B_NAVIGABLE, 0u);
+	ASSERT_TRUE(vn_test::TypeText(window, "12", "req_disk_space_needed"));
+	ASSERT_TRUE(vn_test::WaitForIdle());
+	EXPECT_NE(std::string(static_cast<LibEditEntry*>(amount)->Text()).find("12"), std::string::npos);
+	ASSERT_TRUE(vn_test::Click(window, "req_disk_space", BPoint(7, 7)));
+	ASSERT_TRUE(vn_test::WaitForIdle());
+	EXPECT_NE(background(amount), white);
+
+	// "Physical RAM:" stands clear of the menu field beside it.
+	window->Lock();
+	window->RequirementsPane()->Tabs()->Select(1);
+	window->Unlock();
+	ASSERT_TRUE(vn_test::WaitForIdle());
+	BView* ramMenu = window->FindView("req_phys_ram_enforcement");
+	BView* ramFrame = window->FindView("ram_frame");
+	ASSERT_NE(ramMenu, nullptr);
+	ASSERT_NE(ramFrame, nullptr);
+	EXPECT_GE(ramFrame->Frame().left - ramMenu->Frame().right, 6);
+
+	// Options: the labels start, and the colons and the fields stand, in
+	// one column each, as in the About pane.
+	for (const char* topic : { "About", "Options" }) {
+		ClickTopic(window, topic);
+		bool about = strcmp(topic, "About") == 0;
+		BView* menu = window->FindView(about ? "audio_welcome" : "opt_default_folder");
+		BView* frame = window->FindView(about ? "support_email_frame" : "opt_install_folder_frame");
+		ASSERT_NE(menu, nullptr);
+		ASSERT_NE(frame, nullptr);
+		EXPECT_EQ(screenLeft(menu), screenLeft(frame)) << topic;
+		EXPECT_NEAR(screenLeft(menu->FindView("colon")), screenLeft(frame->FindView("colon")), 1)
+			<< topic;
+	}
+	Screenshot(window, "Options-aligned");
 }
 
 TEST_F(EditorTest, ANewWindowIsACleanNewProject)
@@ -225,6 +294,96 @@ TEST_F(EditorTest, TheAboutDetailsFillTheScriptSections)
 	EXPECT_STREQ(boot->Tag(), "ACME_TOOL2");
 	window->Unlock();
 	EXPECT_TRUE(window->IsDirty());
+}
+
+TEST_F(EditorTest, TheScriptTagKeepsToTheTagFieldsRules)
+{
+	// Refused characters give one "_" between words, letters are upper-cased
+	// in any alphabet, the cut at 30 bytes keeps whole characters.
+	const std::vector<std::pair<std::string, std::string>> cases = {
+		{ "Quendel & Sons_Tarn \xC3\x89" "dition \"Q\"", "QUENDEL_SONS_TARN_\xC3\x89" "DITION_Q" },
+		{ "Acme_Tool", "ACME_TOOL" },
+		{ " a--b  _ c! ", "A--B_C" },
+		{ "\xD0\xB6\xD1\x83\xD0\xBA_\xCE\xB2\xCE\xAE\xCF\x84\xCE\xB1",
+			"\xD0\x96\xD0\xA3\xD0\x9A_\xCE\x92\xCE\x89\xCE\xA4\xCE\x91" },
+		{ "Abcdefghijklmnopqrstuvwxyz12 \xC3\xA9t\xC3\xA9", "ABCDEFGHIJKLMNOPQRSTUVWXYZ12" },
+		{ "Abcdefghijklmnopqrstuvwxyz1 \xC3\xA9t\xC3\xA9", "ABCDEFGHIJKLMNOPQRSTUVWXYZ1_\xC3\x89" },
+	};
+	for (const auto& [text, tag] : cases)
+		EXPECT_STREQ(ScriptView::MakeTag(text.c_str()), tag.c_str()) << text;
+
+	// The tag made from the About details is one the field takes as typed:
+	// typing it in lower case gives the same tag.
+	InstallDevWin* window = NewWindow();
+	TypeInto(window, "company", "Quendel & Sons");
+	TypeInto(window, "appname", "Tarn \xC3\x89" "dition \"Q\"");
+	ScriptView* boot = window->ScriptPane()->BootScript();
+	window->Lock();
+	std::string made = (const char*)boot->Tag();
+	EXPECT_EQ(made, "QUENDEL_SONS_TARN_\xC3\x89" "DITION_Q");
+	EXPECT_STREQ(boot->Footer(), ("#END_" + made).c_str());
+	boot->SetOn(true);
+	window->ScriptPane()->BootScriptSelected();
+	BView* field = window->FindView("UserBootscript_header");
+	ASSERT_NE(field, nullptr);
+	static_cast<LibEditEntry*>(field)->SetText("");
+	window->Unlock();
+	ASSERT_TRUE(vn_test::TypeText(window, "quendel_sons_tarn_\xC3\xA9" "dition_q", "UserBootscript_header"));
+	ASSERT_TRUE(vn_test::WaitForIdle());
+	window->Lock();
+	EXPECT_EQ(std::string(boot->Tag()), made);
+	window->Unlock();
+}
+
+TEST_F(EditorTest, TheCreatedFolderIsOneFolderName)
+{
+	InstallDevWin* window = NewWindow();
+	ClickTopic(window, "Options");
+	const char* field = "opt_install_folder_name";
+	LibEditEntry* entry = dynamic_cast<LibEditEntry*>(window->FindView(field));
+	ASSERT_NE(entry, nullptr);
+	// "/" is refused as it is typed and as it is pasted.
+	ASSERT_TRUE(vn_test::TypeText(window, "../../x y", field));
+	ASSERT_TRUE(vn_test::WaitForIdle());
+	EXPECT_STREQ(entry->Text(), "....x y");
+	window->Lock();
+	entry->SetText("");
+	if (be_clipboard->Lock()) {
+		be_clipboard->Clear();
+		be_clipboard->Data()->AddData("text/plain", B_MIME_TYPE, "/opt/My Tool/", 13);
+		be_clipboard->Commit();
+		be_clipboard->Unlock();
+	}
+	window->Unlock();
+	ASSERT_TRUE(vn_test::PressShortcut(window, 'v'));
+	ASSERT_TRUE(vn_test::WaitForIdle());
+	EXPECT_STREQ(entry->Text(), "optMy Tool");
+
+	// "." and ".." are refused with a warning when the field is left, and
+	// the focus stays in it.
+	for (const char* name : { "..", "." }) {
+		window->Lock();
+		entry->SetText("");
+		window->Unlock();
+		ASSERT_TRUE(vn_test::TypeText(window, name, field));
+		vn_test::AnswerNextAlert(0);
+		ASSERT_TRUE(vn_test::TypeKey(window, vn_test::KEY_TAB, 0, field));
+		ASSERT_TRUE(vn_test::WaitForIdle());
+		EXPECT_EQ(AlertTexts(), std::vector<std::string> { "'" + std::string(name)
+			+ "' cannot be the name of the Created Folder. Please type the name of one folder, "
+			  "without '/'." });
+		EXPECT_EQ(window->CurrentFocus(), entry) << name;
+	}
+	// A name with dots in it is a name.
+	window->Lock();
+	entry->SetText("");
+	window->Unlock();
+	ASSERT_TRUE(vn_test::TypeText(window, "..tool", field));
+	ASSERT_TRUE(vn_test::TypeKey(window, vn_test::KEY_TAB, 0, field));
+	ASSERT_TRUE(vn_test::WaitForIdle());
+	EXPECT_TRUE(AlertTexts().empty());
+	EXPECT_NE(window->CurrentFocus(), entry);
+	EXPECT_STREQ(window->OptionsPane()->CreatedFolder(), "..tool");
 }
 
 TEST_F(EditorTest, SavingChecksTheProjectFirst)

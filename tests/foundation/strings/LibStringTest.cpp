@@ -286,6 +286,17 @@ TEST(LibString, Editing)
 	    { "StripLeadingSpaces only", "  \t", [](LibString& s) { s.StripLeadingSpaces(); }, "" },
 	    { "StripAllSpaces", " a b\tc\n", [](LibString& s) { s.StripAllSpaces(); }, "abc" },
 	    { "ToUpperCase", "abc\xE9z", [](LibString& s) { s.ToUpperCase(); }, "ABC\xE9Z" },
+	    // UTF-8 letters: Latin-1 (the division sign is no letter), Latin
+	    // Extended-A, Greek with its final sigma, Cyrillic; the sharp s stays.
+	    { "ToUpperCase UTF-8", "\xC3\xA9t\xC3\xA9 \xC3\xB7 \xC3\xBF \xC5\x82\xC3\x9F",
+	        [](LibString& s) { s.ToUpperCase(); },
+	        "\xC3\x89T\xC3\x89 \xC3\xB7 \xC5\xB8 \xC5\x81\xC3\x9F" },
+	    { "ToUpperCase Greek and Cyrillic", "\xCE\xBB\xCF\x8C\xCE\xB3\xCE\xBF\xCF\x82 \xD0\xB6\xD1\x91",
+	        [](LibString& s) { s.ToUpperCase(); },
+	        "\xCE\x9B\xCE\x8C\xCE\x93\xCE\x9F\xCE\xA3 \xD0\x96\xD0\x81" },
+	    // A broken sequence is kept byte for byte; the dotless i shrinks to I.
+	    { "ToUpperCase broken UTF-8", "\xC3(a\xE2\x82 \xC4\xB1", [](LibString& s) { s.ToUpperCase(); },
+	        "\xC3(A\xE2\x82 I" },
 	    { "ToLowerCase", "ABC\xC9Z", [](LibString& s) { s.ToLowerCase(); }, "abc\xC9z" },
 	    { "ToProperCase words", "hELLO wORLD", [](LibString& s) { s.ToProperCase(); },
 	        "Hello World" },

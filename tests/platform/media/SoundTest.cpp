@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 
 #include <Entry.h>
 #include <GuiPrivate.h>
@@ -21,7 +22,34 @@ LoadSound(const std::string& path)
 	return new BSound(&ref, true);
 }
 
+// Whether a library whose file name holds name is loaded in this process.
+bool
+Loaded(const char* name)
+{
+	std::ifstream maps("/proc/self/maps");
+	std::string line;
+	while (std::getline(maps, line)) {
+		if (line.find(name) != std::string::npos)
+			return true;
+	}
+	return false;
+}
+
 } // namespace
+
+// The sound libraries stay out of a program until its first sound, so that
+// it starts without them.
+TEST(SoundTest, TheSoundLibrariesLoadWithTheFirstSound)
+{
+	for (const char* name : { "varnook-sound.so", "libQt6Multimedia", "libsndfile" })
+		EXPECT_FALSE(Loaded(name)) << name;
+	std::string path = VarnookTest::WriteFile("tone.wav", MediaTest::MakeWav(22050, 1, 220));
+	BSound* sound = LoadSound(path);
+	EXPECT_EQ(sound->InitCheck(), B_OK);
+	for (const char* name : { "varnook-sound.so", "libQt6Multimedia", "libsndfile" })
+		EXPECT_TRUE(Loaded(name)) << name;
+	sound->ReleaseRef();
+}
 
 TEST(SoundTest, WavFileDecodes)
 {

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include <dlfcn.h>
 #include <sys/stat.h>
 
 #include <File.h>
@@ -16,7 +17,9 @@
 #include <Message.h>
 #include <Resources.h>
 
+#include "SoundModule.h"
 #include "TestEnvironment.h"
+#include "WavWriter.h"
 
 namespace {
 
@@ -50,7 +53,8 @@ TEST(Install, TheDesktopKnowsAnInstalledVarnookAndItsProjects)
 	    0)
 	    << output;
 
-	for (const char* part : { "bin/varnook", "lib/varnook/bin/mimeset", "lib/varnook/bin/cp",
+	for (const char* part : { "bin/varnook", "lib/varnook/varnook-sound.so",
+	         "lib/varnook/bin/mimeset", "lib/varnook/bin/cp",
 	         "share/applications/varnook.desktop", "share/mime/packages/varnook.xml",
 	         "share/icons/hicolor/16x16/apps/varnook.png",
 	         "share/icons/hicolor/256x256/apps/varnook.png",
@@ -66,6 +70,22 @@ TEST(Install, TheDesktopKnowsAnInstalledVarnookAndItsProjects)
 	EXPECT_TRUE(resources.HasResource('ULNG', 2003));
 	EXPECT_TRUE(resources.HasResource('MICN', 101));
 	EXPECT_TRUE(resources.HasResource('ICON', 101));
+
+	// Sounds play: the installed program finds its sound module, which
+	// decodes a sound file.
+	void* module = dlopen((prefix + "/lib/varnook/varnook-sound.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+	ASSERT_NE(module, nullptr) << dlerror();
+	typedef const vn_qt::SoundModuleFunctions* (*Entry)();
+	Entry entry = reinterpret_cast<Entry>(dlsym(module, "vn_sound_module"));
+	ASSERT_NE(entry, nullptr);
+	const vn_qt::SoundModuleFunctions* sound = entry();
+	ASSERT_EQ(sound->version, vn_qt::kSoundModuleVersion);
+	std::string tone = VarnookTest::WriteFile("tone.wav", MediaTest::MakeWav(22050, 1, 2205));
+	vn_qt::DecodedSound decoded;
+	ASSERT_EQ(sound->decode(tone.c_str(), off_t(1) << 20, &decoded), B_OK);
+	EXPECT_EQ(decoded.size, size_t(2205 * 2));
+	EXPECT_EQ(decoded.frameRate, 22050.0f);
+	free(decoded.data);
 
 	// The user's data folder is the installed share folder; the databases are
 	// made as the package's triggers make them.

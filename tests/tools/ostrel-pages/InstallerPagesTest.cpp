@@ -255,7 +255,7 @@ TEST_F(InstallerPagesTest, TheUninstallerPageRemovesTheProductAndAsksAboutChange
 	Shot(window, "uninstall");
 
 	vn_test::ClearAlerts();
-	vn_test::AnswerNextAlert(0); // "Keep It"
+	vn_test::AnswerNextAlert(1); // "Keep It", the default
 	Press(window, "remove");
 	ASSERT_TRUE(vn_test::WaitUntil([&] { return UninstallWindow::Result() != 2; }, 30000000));
 	ASSERT_TRUE(vn_test::WaitForIdle());
@@ -263,6 +263,7 @@ TEST_F(InstallerPagesTest, TheUninstallerPageRemovesTheProductAndAsksAboutChange
 	ASSERT_EQ(alerts.size(), 1u);
 	EXPECT_EQ(alerts[0].text,
 	    "'" + options.target + "/guide.txt' was changed since it was installed. Remove it anyway?");
+	EXPECT_EQ(alerts[0].buttons, (std::vector<std::string> { "Remove It", "Keep It" }));
 	EXPECT_EQ(Read(options.target + "/guide.txt"), "my own notes");
 	EXPECT_FALSE(Exists(options.target + "/tool"));
 	EXPECT_FALSE(Exists(options.target + "/Uninstall Tarn Editor"));

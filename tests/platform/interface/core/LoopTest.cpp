@@ -112,3 +112,12 @@ TEST_F(GuiTest, ApplicationRunsOnTheDisplayLoopAndQuitsItsWindows)
 	be_app->Run();
 	EXPECT_EQ(vn_test::FindWindow("Quitting"), nullptr);
 }
+
+TEST_F(GuiTest, ANestedRunEndsOnceItsConditionHasComeTrue)
+{
+	// A condition that counts its calls (as "idle twice in a row" does) is
+	// not asked again once it has come true.
+	int calls = 0;
+	EXPECT_EQ(BLooper::vn_RunNested([&] { return ++calls == 1; }, 2000000), B_OK);
+	EXPECT_EQ(calls, 1);
+}

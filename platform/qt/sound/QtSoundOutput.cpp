@@ -1,4 +1,4 @@
-#include "QtSoundOutput.h"
+#include "SoundModuleParts.h"
 
 #include <QAudioDevice>
 #include <QAudioFormat>
@@ -167,8 +167,10 @@ namespace {
 
 } // namespace
 
+namespace module {
+
 bool
-HaveSoundDevice()
+HaveDevice()
 {
 	if (UseSilentOutput())
 		return true;
@@ -181,7 +183,7 @@ HaveSoundDevice()
 }
 
 SoundOutput*
-OpenSoundOutput(float frameRate, uint32 channels, SoundFillFunc fill, void* cookie)
+OpenOutput(float frameRate, uint32 channels, SoundFillFunc fill, void* cookie)
 {
 	if (fill == nullptr || !(frameRate >= 1.0f) || frameRate > 768000.0f || channels == 0
 	    || channels > 32)
@@ -225,7 +227,7 @@ OpenSoundOutput(float frameRate, uint32 channels, SoundFillFunc fill, void* cook
 }
 
 void
-CloseSoundOutput(SoundOutput* output)
+CloseOutput(SoundOutput* output)
 {
 	if (output == nullptr)
 		return;
@@ -252,5 +254,7 @@ CloseSoundOutput(SoundOutput* output)
 	});
 	delete output;
 }
+
+} // namespace module
 
 } // namespace vn_qt
