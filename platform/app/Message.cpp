@@ -297,6 +297,21 @@ BMessage::_NewField()
 }
 
 void
+BMessage::_ReserveFields(uint32 count)
+{
+	if (fBlocks != nullptr || count == 0)
+		return;
+	uint32 capacity = std::min(count, kLargestBlock);
+	void* memory = ::operator new(FieldBlock::kRecordsOffset + capacity * sizeof(Field));
+	FieldBlock* block = static_cast<FieldBlock*>(memory);
+	block->next = nullptr;
+	block->used = 0;
+	block->capacity = capacity;
+	fBlocks = block;
+	fFields.reserve(capacity);
+}
+
+void
 BMessage::_RemoveField(size_t position)
 {
 	Field* field = fFields[position];

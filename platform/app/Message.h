@@ -323,6 +323,9 @@ private:
 	void _FieldsChanged() const;
 	/// A new, empty field record at the end of the fields.
 	Field* _NewField();
+	/// Makes room for count records when the message has none yet (readers
+	/// know how many fields follow).
+	void _ReserveFields(uint32 count);
 	/// Drops the field at a position.
 	void _RemoveField(size_t position);
 	/// Drops every field and the records that held them.

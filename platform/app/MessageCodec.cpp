@@ -377,7 +377,7 @@ vn_MessageCodec::Read(BMessage* message, const char* bytes, size_t size, int32 d
 
 	message->what = what;
 	message->_ClearFields();
-	message->fFields.reserve(std::min(fieldCount, kMaxReserved));
+	message->_ReserveFields(std::min(fieldCount, kMaxReserved));
 	std::unordered_set<std::string_view> names;
 	for (uint32 f = 0; f < fieldCount; f++) {
 		if (!in.Has(kFieldHeaderSize))
