@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -225,6 +226,48 @@ BM_Save(benchmark::State& state)
 	sWindow->Unlock();
 }
 BENCHMARK(BM_Save)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void
+BM_SaveBreakdown(benchmark::State& state)
+{
+	const std::string& path = document(int(state.range(0)));
+	sWindow->Lock();
+	open_project(path);
+	std::string out = path + ".saved";
+	double build = 0, flatten = 0, write = 0, freeing = 0;
+	using clock = std::chrono::steady_clock;
+	for (auto _ : state) {
+		auto t0 = clock::now();
+		BMessage* config = new BMessage;
+		{
+			BMessage instructions;
+			BMessage folders;
+			sList->Write(instructions, folders);
+			config->vn_AddMessage("install_instructions", std::move(instructions));
+			config->vn_AddMessage("custom_folder", std::move(folders));
+		}
+		auto t1 = clock::now();
+		BMallocIO buffer;
+		config->Flatten(&buffer);
+		auto t2 = clock::now();
+		write_bytes(out, static_cast<const char*>(buffer.Buffer()), buffer.BufferLength());
+		auto t3 = clock::now();
+		delete config;
+		auto t4 = clock::now();
+		build += std::chrono::duration<double, std::milli>(t1 - t0).count();
+		flatten += std::chrono::duration<double, std::milli>(t2 - t1).count();
+		write += std::chrono::duration<double, std::milli>(t3 - t2).count();
+		freeing += std::chrono::duration<double, std::milli>(t4 - t3).count();
+	}
+	double n = double(state.iterations());
+	state.counters["build"] = build / n;
+	state.counters["flatten"] = flatten / n;
+	state.counters["write"] = write / n;
+	state.counters["free"] = freeing / n;
+	sList->Clear();
+	sWindow->Unlock();
+}
+BENCHMARK(BM_SaveBreakdown)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 /// What a save must ask the file system for every file (its size with its
 /// attributes, its times), which the floor above does not include: one look

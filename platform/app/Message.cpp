@@ -1,6 +1,8 @@
 #include "Message.h"
 
+#include <algorithm>
 #include <cstring>
+#include <new>
 #include <string_view>
 
 #include <Entry.h>
@@ -33,9 +35,322 @@ BMessage::Field::ItemData(int32 index, size_t* size) const
 		*size = itemSize;
 		return data.data() + size_t(index) * itemSize;
 	}
-	uint32 start = index == 0 ? 0 : ends[index - 1];
-	*size = ends[index] - start;
+	uint32 start = index == 0 ? 0 : End(index - 1);
+	*size = End(index) - start;
 	return data.data() + start;
+}
+
+void
+BMessage::Field::Reset()
+{
+	name.clear();
+	type = 0;
+	itemSize = 0;
+	count = 0;
+	data.clear();
+	ends.clear();
+	messages.clear();
+}
+
+BMessage::Field::Ends&
+BMessage::Field::Ends::operator=(const Ends& other)
+{
+	if (this == &other)
+		return *this;
+	if (other.empty())
+		fList.reset();
+	else
+		fList = std::make_unique<std::vector<uint32>>(*other.fList);
+	return *this;
+}
+
+void
+BMessage::Field::Ends::assign(std::vector<uint32>&& ends)
+{
+	if (ends.empty())
+		fList.reset();
+	else
+		fList = std::make_unique<std::vector<uint32>>(std::move(ends));
+}
+
+std::vector<uint32>&
+BMessage::Field::Ends::List()
+{
+	if (!fList)
+		fList = std::make_unique<std::vector<uint32>>();
+	return *fList;
+}
+
+void
+BMessage::Field::Bytes::clear()
+{
+	if (fCapacity > kInline)
+		delete[] fHeap;
+	fCapacity = kInline;
+	fSize = 0;
+}
+
+void
+BMessage::Field::Bytes::reserve(size_t capacity)
+{
+	if (capacity <= fCapacity)
+		return;
+	size_t grown = std::max(capacity, size_t(fCapacity) * 2);
+	char* heap = new char[grown];
+	memcpy(heap, data(), fSize);
+	if (fCapacity > kInline)
+		delete[] fHeap;
+	fHeap = heap;
+	fCapacity = uint32(grown);
+}
+
+void
+BMessage::Field::Bytes::resize(size_t size)
+{
+	reserve(size);
+	if (size > fSize)
+		memset(data() + fSize, 0, size - fSize);
+	fSize = uint32(size);
+}
+
+void
+BMessage::Field::Bytes::assign(const char* bytes, size_t size)
+{
+	splice(0, fSize, bytes, size);
+}
+
+void
+BMessage::Field::Bytes::append(const char* bytes, size_t size)
+{
+	splice(fSize, 0, bytes, size);
+}
+
+void
+BMessage::Field::Bytes::splice(size_t offset, size_t size, const char* bytes, size_t newSize)
+{
+	if (offset == fSize && size == 0 && fSize + newSize <= fCapacity) {
+		// Appending in place, the common case.
+		if (newSize > 0)
+			memmove(data() + fSize, bytes, newSize);
+		fSize += uint32(newSize);
+		return;
+	}
+	size_t total = fSize - size + newSize;
+	size_t tail = fSize - offset - size;
+	if (total > fCapacity) {
+		// The new bytes may come from this buffer: it goes only after the copy.
+		size_t grown = std::max(total, size_t(fCapacity) * 2);
+		char* heap = new char[grown];
+		const char* old = data();
+		memcpy(heap, old, offset);
+		if (newSize > 0)
+			memcpy(heap + offset, bytes, newSize);
+		memcpy(heap + offset + newSize, old + offset + size, tail);
+		if (fCapacity > kInline)
+			delete[] fHeap;
+		fHeap = heap;
+		fCapacity = uint32(grown);
+		fSize = uint32(total);
+		return;
+	}
+	char* here = data();
+	if (newSize > 0 && bytes >= here && bytes < here + fCapacity) {
+		std::string copy(bytes, newSize);
+		splice(offset, size, copy.data(), newSize);
+		return;
+	}
+	memmove(here + offset + newSize, here + offset + size, tail);
+	if (newSize > 0)
+		memcpy(here + offset, bytes, newSize);
+	fSize = uint32(total);
+}
+
+void
+BMessage::Field::Messages::push_back(BMessage* message)
+{
+	if (!fMore && fOne == nullptr) {
+		fOne = message;
+		return;
+	}
+	if (!fMore) {
+		fMore = std::make_unique<std::vector<BMessage*>>();
+		fMore->reserve(4);
+		fMore->push_back(fOne);
+		fOne = nullptr;
+	}
+	fMore->push_back(message);
+}
+
+void
+BMessage::Field::Messages::replace(size_t index, BMessage* message)
+{
+	BMessage*& slot = fMore ? (*fMore)[index] : fOne;
+	delete slot;
+	slot = message;
+}
+
+void
+BMessage::Field::Messages::erase(size_t index)
+{
+	if (!fMore) {
+		delete fOne;
+		fOne = nullptr;
+		return;
+	}
+	delete (*fMore)[index];
+	fMore->erase(fMore->begin() + ptrdiff_t(index));
+}
+
+void
+BMessage::Field::Messages::clear()
+{
+	delete fOne;
+	fOne = nullptr;
+	if (fMore) {
+		for (BMessage* message : *fMore)
+			delete message;
+		fMore.reset();
+	}
+}
+
+void
+BMessage::Field::Messages::reserve(size_t count)
+{
+	if (count <= 1 || size() != 0)
+		return;
+	fMore = std::make_unique<std::vector<BMessage*>>();
+	fMore->reserve(count);
+}
+
+// #pragma mark - Field records
+
+/// Field records, placed one after another behind this header. Records are
+/// made as they are needed and live until the block goes.
+struct BMessage::FieldBlock {
+	FieldBlock* next;
+	uint32 used;
+	uint32 capacity;
+
+	static constexpr size_t kRecordsOffset
+		= (sizeof(FieldBlock*) + 8 + alignof(Field) - 1) / alignof(Field) * alignof(Field);
+
+	Field* Records()
+	{
+		return reinterpret_cast<Field*>(reinterpret_cast<char*>(this) + kRecordsOffset);
+	}
+};
+
+struct BMessage::Extra {
+	/// Field positions by name, built on the first lookup in a large message
+	/// and kept up to date while fields are added, so finding a field never
+	/// scans them all.
+	std::unordered_map<std::string, size_t> index;
+	/// How many of fFields (from the first) the index holds.
+	size_t indexed = 0;
+	/// Records of removed fields, for reuse.
+	std::vector<Field*> spare;
+};
+
+void
+BMessage::_FieldsChanged() const
+{
+	if (fExtra) {
+		fExtra->index.clear();
+		fExtra->indexed = 0;
+	}
+}
+
+namespace {
+
+/// Records in a message's first block: most messages never need more, and
+/// a block this small is quick to allocate and free.
+constexpr uint32 kFirstBlock = 10;
+constexpr uint32 kLargestBlock = 256;
+
+} // namespace
+
+BMessage::Field*
+BMessage::_NewField()
+{
+	if (fExtra && !fExtra->spare.empty()) {
+		Field* field = fExtra->spare.back();
+		fFields.push_back(field);
+		fExtra->spare.pop_back();
+		return field;
+	}
+	if (fBlocks == nullptr || fBlocks->used == fBlocks->capacity) {
+		uint32 capacity
+			= fBlocks == nullptr ? kFirstBlock : std::min(fBlocks->capacity * 2, kLargestBlock);
+		void* memory = ::operator new(FieldBlock::kRecordsOffset + capacity * sizeof(Field));
+		FieldBlock* block = static_cast<FieldBlock*>(memory);
+		block->next = fBlocks;
+		block->used = 0;
+		block->capacity = capacity;
+		fBlocks = block;
+		if (fFields.capacity() < fFields.size() + capacity)
+			fFields.reserve(fFields.size() + capacity);
+	}
+	Field* field = new (fBlocks->Records() + fBlocks->used) Field();
+	fBlocks->used++;
+	fFields.push_back(field);
+	return field;
+}
+
+void
+BMessage::_ReserveFields(uint32 count)
+{
+	if (fBlocks != nullptr || count == 0)
+		return;
+	uint32 capacity = std::min(count, kLargestBlock);
+	void* memory = ::operator new(FieldBlock::kRecordsOffset + capacity * sizeof(Field));
+	FieldBlock* block = static_cast<FieldBlock*>(memory);
+	block->next = nullptr;
+	block->used = 0;
+	block->capacity = capacity;
+	fBlocks = block;
+	fFields.reserve(capacity);
+}
+
+void
+BMessage::_RemoveField(size_t position)
+{
+	Field* field = fFields[position];
+	fFields.erase(fFields.begin() + ptrdiff_t(position));
+	field->Reset();
+	if (!fExtra)
+		fExtra = std::make_unique<Extra>();
+	fExtra->spare.push_back(field);
+	_FieldsChanged();
+}
+
+void
+BMessage::_ClearFields()
+{
+	while (fBlocks != nullptr) {
+		FieldBlock* block = fBlocks;
+		fBlocks = block->next;
+		Field* records = block->Records();
+		for (uint32 i = 0; i < block->used; i++)
+			records[i].~Field();
+		::operator delete(block);
+	}
+	fFields.clear();
+	if (fExtra)
+		fExtra->spare.clear();
+	_FieldsChanged();
+}
+
+void
+BMessage::_TakeFields(BMessage& other)
+{
+	_ClearFields();
+	fFields = std::move(other.fFields);
+	// The spare records live in the blocks that come along.
+	fExtra = std::move(other.fExtra);
+	_FieldsChanged();
+	fBlocks = other.fBlocks;
+	other.fBlocks = nullptr;
+	other.fFields.clear();
 }
 
 // #pragma mark - Construction
@@ -62,11 +377,9 @@ BMessage::BMessage(const BMessage& other)
 BMessage::BMessage(BMessage&& other) noexcept
 	:
 	what(other.what),
-	fFields(std::move(other.fFields)),
 	fDelivery(std::move(other.fDelivery))
 {
-	other.fFields.clear();
-	other._FieldsChanged();
+	_TakeFields(other);
 }
 
 BMessage::~BMessage()
@@ -74,6 +387,7 @@ BMessage::~BMessage()
 	// A synchronous sender must not wait for a reply that will never come.
 	if (fDelivery && fDelivery->slot && !fDelivery->replied)
 		fDelivery->slot->Complete(BMessage(B_NO_REPLY));
+	_ClearFields();
 }
 
 BMessage&
@@ -82,20 +396,20 @@ BMessage::operator=(const BMessage& other)
 	if (this == &other)
 		return *this;
 	what = other.what;
-	fFields.clear();
-	_FieldsChanged();
+	_ClearFields();
 	fFields.reserve(other.fFields.size());
-	for (const Field& source : other.fFields) {
-		Field& field = fFields.emplace_back();
-		field.name = source.name;
-		field.type = source.type;
-		field.itemSize = source.itemSize;
-		field.count = source.count;
-		field.data = source.data;
-		field.ends = source.ends;
-		field.messages.reserve(source.messages.size());
-		for (const auto& message : source.messages)
-			field.messages.push_back(std::make_unique<BMessage>(*message));
+	for (const Field* source : other.fFields) {
+		Field& field = *_NewField();
+		field.name = source->name;
+		field.type = source->type;
+		field.itemSize = source->itemSize;
+		field.count = source->count;
+		field.data = source->data;
+		field.ends = source->ends;
+		size_t messages = source->messages.size();
+		field.messages.reserve(messages);
+		for (size_t i = 0; i < messages; i++)
+			field.messages.push_back(new BMessage(*source->messages[i]));
 	}
 	// What a copy keeps of the delivery: whether and where it was dropped, and
 	// that it is a reply; never the sender's wait (one reply per message).
@@ -123,10 +437,7 @@ BMessage::operator=(BMessage&& other) noexcept
 	if (fDelivery && fDelivery->slot && !fDelivery->replied)
 		fDelivery->slot->Complete(BMessage(B_NO_REPLY));
 	what = other.what;
-	fFields = std::move(other.fFields);
-	other.fFields.clear();
-	_FieldsChanged();
-	other._FieldsChanged();
+	_TakeFields(other);
 	fDelivery = std::move(other.fDelivery);
 	return *this;
 }
@@ -149,22 +460,25 @@ BMessage::_Find(const char* name) const
 	// A few fields are found fastest by looking at each.
 	if (fFields.size() <= 16) {
 		size_t length = strlen(name);
-		for (const Field& field : fFields) {
-			if (field.name.size() == length && memcmp(field.name.data(), name, length) == 0)
-				return const_cast<Field*>(&field);
+		for (Field* field : fFields) {
+			if (field->name.size() == length && memcmp(field->name.data(), name, length) == 0)
+				return field;
 		}
 		return nullptr;
 	}
 	// Fields are only appended between changes that forget the index, so
 	// the ones added since the last lookup are indexed now.
-	if (fIndexed > fFields.size())
+	if (!fExtra)
+		fExtra = std::make_unique<Extra>();
+	Extra& extra = *fExtra;
+	if (extra.indexed > fFields.size())
 		_FieldsChanged();
-	for (; fIndexed < fFields.size(); fIndexed++)
-		fIndex.emplace(fFields[fIndexed].name, fIndexed);
-	auto found = fIndex.find(name);
-	if (found == fIndex.end() || found->second >= fFields.size())
+	for (; extra.indexed < fFields.size(); extra.indexed++)
+		extra.index.emplace(fFields[extra.indexed]->name, extra.indexed);
+	auto found = extra.index.find(name);
+	if (found == extra.index.end() || found->second >= fFields.size())
 		return nullptr;
-	return const_cast<Field*>(&fFields[found->second]);
+	return fFields[found->second];
 }
 
 status_t
@@ -203,7 +517,7 @@ BMessage::GetInfo(type_code typeRequested, int32 index, const char** nameFound,
 	if (typeRequested == B_ANY_TYPE) {
 		if (size_t(index) >= fFields.size())
 			return B_BAD_INDEX;
-		const Field& field = fFields[size_t(index)];
+		const Field& field = *fFields[size_t(index)];
 		if (nameFound)
 			*nameFound = field.name.c_str();
 		if (typeFound)
@@ -212,7 +526,8 @@ BMessage::GetInfo(type_code typeRequested, int32 index, const char** nameFound,
 			*countFound = field.count;
 		return B_OK;
 	}
-	for (const Field& field : fFields) {
+	for (const Field* entry : fFields) {
+		const Field& field = *entry;
 		if (typeRequested != B_ANY_TYPE && field.type != typeRequested)
 			continue;
 		if (index-- > 0)
@@ -246,8 +561,8 @@ BMessage::CountNames(type_code type) const
 	if (type == B_ANY_TYPE)
 		return int32(fFields.size());
 	int32 count = 0;
-	for (const Field& field : fFields) {
-		if (field.type == type)
+	for (const Field* field : fFields) {
+		if (field->type == type)
 			count++;
 	}
 	return count;
@@ -262,8 +577,7 @@ BMessage::IsEmpty() const
 status_t
 BMessage::MakeEmpty()
 {
-	fFields.clear();
-	_FieldsChanged();
+	_ClearFields();
 	return B_OK;
 }
 
@@ -275,8 +589,7 @@ BMessage::RemoveName(const char* name)
 	Field* field = _Find(name);
 	if (field == nullptr)
 		return B_NAME_NOT_FOUND;
-	fFields.erase(fFields.begin() + (field - fFields.data()));
-	_FieldsChanged();
+	_RemoveField(size_t(std::find(fFields.begin(), fFields.end(), field) - fFields.begin()));
 	return B_OK;
 }
 
@@ -293,19 +606,21 @@ BMessage::RemoveData(const char* name, int32 index)
 	if (field->count == 1)
 		return RemoveName(name);
 	if (field->type == B_MESSAGE_TYPE) {
-		field->messages.erase(field->messages.begin() + index);
+		field->messages.erase(size_t(index));
 		field->data.clear();
 		field->ends.clear();
 	} else if (field->itemSize != 0) {
-		auto start = field->data.begin() + size_t(index) * field->itemSize;
-		field->data.erase(start, start + field->itemSize);
+		field->data.splice(size_t(index) * field->itemSize, field->itemSize, nullptr, 0);
 	} else {
 		uint32 start = index == 0 ? 0 : field->ends[index - 1];
 		uint32 size = field->ends[index] - start;
-		field->data.erase(field->data.begin() + start, field->data.begin() + start + size);
-		field->ends.erase(field->ends.begin() + index);
+		field->data.splice(start, size, nullptr, 0);
+		field->ends.erase(size_t(index));
 		for (size_t i = index; i < field->ends.size(); i++)
 			field->ends[i] -= size;
+		// A single item ends where the bytes do.
+		if (field->ends.size() == 1)
+			field->ends.clear();
 	}
 	field->count--;
 	return B_OK;
@@ -327,19 +642,22 @@ BMessage::_Add(const char* name, type_code type, const void* data, size_t size, 
 		if (field->count == INT32_MAX)
 			return B_NO_MEMORY;
 	} else {
-		field = &fFields.emplace_back();
+		if (size > kMaxFlattenedSize)
+			return B_NO_MEMORY;
+		field = _NewField();
 		field->name = name;
 		field->type = type;
 		field->itemSize = fixed ? uint32(size) : 0;
 	}
-	if (field->data.size() + size > kMaxFlattenedSize) {
-		if (field->count == 0)
-			fFields.pop_back();
+	if (field->data.size() + size > kMaxFlattenedSize)
 		return B_NO_MEMORY;
+	if (field->itemSize == 0 && field->count == 1) {
+		// From two items on, each one's end is kept.
+		field->ends.reserve(4);
+		field->ends.push_back(uint32(field->data.size()));
 	}
-	const char* bytes = static_cast<const char*>(data);
-	field->data.insert(field->data.end(), bytes, bytes + size);
-	if (field->itemSize == 0)
+	field->data.append(static_cast<const char*>(data), size);
+	if (field->itemSize == 0 && field->count >= 1)
 		field->ends.push_back(uint32(field->data.size()));
 	field->count++;
 	return B_OK;
@@ -500,14 +818,14 @@ BMessage::AddMessage(const char* name, const BMessage* message)
 		if (field->type != B_MESSAGE_TYPE)
 			return B_BAD_TYPE;
 	} else {
-		field = &fFields.emplace_back();
+		field = _NewField();
 		field->name = name;
 		field->type = B_MESSAGE_TYPE;
 	}
-	auto copy = std::make_unique<BMessage>(*message);
+	BMessage* copy = new BMessage(*message);
 	// A nested message is data, not a delivery.
 	copy->fDelivery.reset();
-	field->messages.push_back(std::move(copy));
+	field->messages.push_back(copy);
 	field->count++;
 	// Drop the flattened form FindData may have kept.
 	field->data.clear();
@@ -525,13 +843,13 @@ BMessage::vn_AddMessage(const char* name, BMessage&& message)
 		if (field->type != B_MESSAGE_TYPE)
 			return B_BAD_TYPE;
 	} else {
-		field = &fFields.emplace_back();
+		field = _NewField();
 		field->name = name;
 		field->type = B_MESSAGE_TYPE;
 	}
-	auto moved = std::make_unique<BMessage>(std::move(message));
+	BMessage* moved = new BMessage(std::move(message));
 	moved->fDelivery.reset();
-	field->messages.push_back(std::move(moved));
+	field->messages.push_back(moved);
 	field->count++;
 	field->data.clear();
 	field->ends.clear();
@@ -591,13 +909,17 @@ BMessage::FindData(const char* name, type_code type, int32 index, const void** d
 		auto* mutableField = const_cast<Field*>(field);
 		if (mutableField->data.empty()) {
 			std::string bytes;
-			for (const auto& message : field->messages) {
-				status = message->Flatten(&bytes);
+			std::vector<uint32> ends;
+			size_t messages = field->messages.size();
+			for (size_t i = 0; i < messages; i++) {
+				status = field->messages[i]->Flatten(&bytes);
 				if (status != B_OK)
 					return status;
-				mutableField->ends.push_back(uint32(bytes.size()));
+				if (messages > 1)
+					ends.push_back(uint32(bytes.size()));
 			}
-			mutableField->data.assign(bytes.begin(), bytes.end());
+			mutableField->ends.assign(std::move(ends));
+			mutableField->data.assign(bytes.data(), bytes.size());
 		}
 	}
 	size_t size;
@@ -789,7 +1111,7 @@ BMessage::FindMessage(const char* name, int32 index, BMessage* message) const
 	if (status != B_OK)
 		return status;
 	if (message)
-		*message = *field->messages[index];
+		*message = *field->messages[size_t(index)];
 	return B_OK;
 }
 
@@ -799,7 +1121,7 @@ BMessage::vn_MessageAt(const char* name, int32 index) const
 	const Field* field;
 	if (_FindItem(name, B_MESSAGE_TYPE, index, &field) != B_OK)
 		return nullptr;
-	return field->messages[index].get();
+	return field->messages[size_t(index)];
 }
 
 // #pragma mark - Value-returning forms
@@ -908,18 +1230,11 @@ BMessage::_ReplaceValue(const char* name, type_code type, int32 index, const voi
 		memcpy(field->data.data() + size_t(index) * size, bytes, size);
 		return B_OK;
 	}
-	uint32 start = index == 0 ? 0 : field->ends[index - 1];
-	uint32 oldSize = field->ends[index] - start;
+	uint32 start = index == 0 ? 0 : field->End(index - 1);
+	uint32 oldSize = field->End(index) - start;
 	if (field->data.size() - oldSize + size > kMaxFlattenedSize)
 		return B_NO_MEMORY;
-	auto at = field->data.begin() + start;
-	if (size <= oldSize) {
-		std::copy(bytes, bytes + size, at);
-		field->data.erase(at + size, at + oldSize);
-	} else {
-		std::copy(bytes, bytes + oldSize, at);
-		field->data.insert(at + oldSize, bytes + oldSize, bytes + size);
-	}
+	field->data.splice(start, oldSize, bytes, size);
 	int64 delta = int64(size) - int64(oldSize);
 	for (size_t i = index; i < field->ends.size(); i++)
 		field->ends[i] = uint32(int64(field->ends[i]) + delta);
@@ -1087,9 +1402,9 @@ BMessage::_ReplaceMessage(const char* name, int32 index, const BMessage* message
 		return B_BAD_TYPE;
 	if (index < 0 || index >= field->count)
 		return B_BAD_INDEX;
-	auto copy = std::make_unique<BMessage>(*message);
+	BMessage* copy = new BMessage(*message);
 	copy->fDelivery.reset();
-	field->messages[index] = std::move(copy);
+	field->messages.replace(size_t(index), copy);
 	// Drop the flattened form FindData may have kept.
 	field->data.clear();
 	field->ends.clear();

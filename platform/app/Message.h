@@ -320,34 +320,139 @@ private:
 	status_t _ReplaceMessage(const char* name, int32 index, const BMessage* message);
 
 	/// Forgets the name index after fields were removed or replaced wholesale.
-	void _FieldsChanged() const
-	{
-		fIndex.clear();
-		fIndexed = 0;
-	}
+	void _FieldsChanged() const;
+	/// A new, empty field record at the end of the fields.
+	Field* _NewField();
+	/// Makes room for count records when the message has none yet (readers
+	/// know how many fields follow).
+	void _ReserveFields(uint32 count);
+	/// Drops the field at a position.
+	void _RemoveField(size_t position);
+	/// Drops every field and the records that held them.
+	void _ClearFields();
+	void _TakeFields(BMessage& other);
 
-	std::vector<Field> fFields;
-	/// Field positions by name, built on the first lookup in a large message
-	/// and kept up to date while fields are added, so finding a field never
-	/// scans them all.
-	mutable std::unordered_map<std::string, size_t> fIndex;
-	/// How many of fFields (from the first) the index holds.
-	mutable size_t fIndexed = 0;
+	struct FieldBlock;
+	struct Extra;
+
+	/// The fields in adding order. The records themselves never move while
+	/// they exist, so the values they keep inline stay where they are.
+	std::vector<Field*> fFields;
+	/// The blocks the field records live in, newest first.
+	FieldBlock* fBlocks = nullptr;
+	/// What only large or changed messages need (the name index, records
+	/// of removed fields), made on first use so that a small message stays
+	/// small.
+	mutable std::unique_ptr<Extra> fExtra;
 	std::unique_ptr<vn_app::Delivery> fDelivery;
 };
 
 struct BMessage::Field {
+	/// Item bytes: a few are kept in the record itself, more on the heap.
+	class Bytes {
+	public:
+		Bytes() = default;
+		Bytes(const Bytes& other) { assign(other.data(), other.size()); }
+		Bytes& operator=(const Bytes& other)
+		{
+			if (this != &other)
+				assign(other.data(), other.size());
+			return *this;
+		}
+		~Bytes()
+		{
+			if (fCapacity > kInline)
+				delete[] fHeap;
+		}
+
+		char* data() { return fCapacity > kInline ? fHeap : fInline; }
+		const char* data() const { return fCapacity > kInline ? fHeap : fInline; }
+		size_t size() const { return fSize; }
+		bool empty() const { return fSize == 0; }
+		void clear();
+		void reserve(size_t capacity);
+		void resize(size_t size);
+		void assign(const char* bytes, size_t size);
+		void append(const char* bytes, size_t size);
+		/// Replaces size bytes at offset with another run of bytes.
+		void splice(size_t offset, size_t size, const char* bytes, size_t newSize);
+
+	private:
+		static constexpr size_t kInline = 16;
+
+		union {
+			char fInline[kInline];
+			char* fHeap;
+		};
+		uint32 fSize = 0;
+		uint32 fCapacity = kInline;
+	};
+
+	/// The nested messages of a message field; one is kept without a list.
+	class Messages {
+	public:
+		Messages() = default;
+		Messages(const Messages&) = delete;
+		Messages& operator=(const Messages&) = delete;
+		~Messages() { clear(); }
+
+		size_t size() const { return fMore ? fMore->size() : (fOne ? 1 : 0); }
+		BMessage* operator[](size_t index) const { return fMore ? (*fMore)[index] : fOne; }
+		/// Takes ownership.
+		void push_back(BMessage* message);
+		/// Replaces the one at index (owned, the old one is deleted).
+		void replace(size_t index, BMessage* message);
+		void erase(size_t index);
+		void clear();
+		void reserve(size_t count);
+
+	private:
+		BMessage* fOne = nullptr;
+		/// When there is a list, it holds them all (fOne is then unused).
+		std::unique_ptr<std::vector<BMessage*>> fMore;
+	};
+
+	/// Offsets, made only for fields of two or more items.
+	class Ends {
+	public:
+		Ends() = default;
+		Ends(const Ends& other) { *this = other; }
+		Ends& operator=(const Ends& other);
+
+		bool empty() const { return !fList || fList->empty(); }
+		size_t size() const { return fList ? fList->size() : 0; }
+		uint32 operator[](size_t index) const { return (*fList)[index]; }
+		uint32& operator[](size_t index) { return (*fList)[index]; }
+		void push_back(uint32 end) { List().push_back(end); }
+		void reserve(size_t count) { List().reserve(count); }
+		void resize(size_t count) { List().resize(count); }
+		void erase(size_t index) { fList->erase(fList->begin() + ptrdiff_t(index)); }
+		void clear() { fList.reset(); }
+		void assign(std::vector<uint32>&& ends);
+
+	private:
+		std::vector<uint32>& List();
+
+		std::unique_ptr<std::vector<uint32>> fList;
+	};
+
 	std::string name;
 	type_code type = 0;
 	/// Item size for fixed-size fields, 0 for variable-size ones.
 	uint32 itemSize = 0;
 	int32 count = 0;
-	/// Item bytes back to back (not used by message fields).
-	std::vector<char> data;
-	/// Variable-size fields: offset just past each item in data.
-	std::vector<uint32> ends;
+	/// Item bytes back to back (message fields: their flattened form, kept
+	/// for FindData).
+	Bytes data;
+	/// Variable-size fields of two or more items: offset just past each item
+	/// in data (a single item ends at the end of data).
+	Ends ends;
 	/// Message fields: the nested messages.
-	std::vector<std::unique_ptr<BMessage>> messages;
+	Messages messages;
 
+	/// Offset just past a variable-size item.
+	uint32 End(int32 index) const { return ends.empty() ? uint32(data.size()) : ends[index]; }
 	const char* ItemData(int32 index, size_t* size) const;
+	/// Back to a fresh record.
+	void Reset();
 };

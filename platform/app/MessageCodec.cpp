@@ -265,11 +265,13 @@ vn_MessageCodec::Size(const BMessage& message, int32 depth)
 	if (depth > BMessage::kMaxNesting)
 		return B_BAD_VALUE;
 	size_t size = kHeaderSize;
-	for (const BMessage::Field& field : message.fFields) {
+	for (const BMessage::Field* entry : message.fFields) {
+		const BMessage::Field& field = *entry;
 		size += kFieldHeaderSize + field.name.size();
 		if (field.type == B_MESSAGE_TYPE) {
-			for (const auto& nested : field.messages) {
-				ssize_t nestedSize = Size(*nested, depth + 1);
+			size_t messages = field.messages.size();
+			for (size_t i = 0; i < messages; i++) {
+				ssize_t nestedSize = Size(*field.messages[i], depth + 1);
 				if (nestedSize < 0)
 					return nestedSize;
 				size += 4 + size_t(nestedSize);
@@ -295,7 +297,8 @@ vn_MessageCodec::Write(const BMessage& message, char* out)
 	put32(out + 8, message.what);
 	put32(out + 12, uint32(message.fFields.size()));
 	out += kHeaderSize;
-	for (const BMessage::Field& field : message.fFields) {
+	for (const BMessage::Field* entry : message.fFields) {
+		const BMessage::Field& field = *entry;
 		bool fixed = field.itemSize != 0;
 		put32(out, field.type);
 		put16(out + 4, uint16(field.name.size()));
@@ -310,9 +313,10 @@ vn_MessageCodec::Write(const BMessage& message, char* out)
 		memcpy(out, field.name.data(), field.name.size());
 		out += field.name.size();
 		if (field.type == B_MESSAGE_TYPE) {
-			for (const auto& nested : field.messages) {
+			size_t messages = field.messages.size();
+			for (size_t i = 0; i < messages; i++) {
 				char* item = out + 4;
-				out = Write(*nested, item);
+				out = Write(*field.messages[i], item);
 				put32(item - 4, uint32(out - item));
 			}
 		} else if (fixed) {
@@ -320,7 +324,8 @@ vn_MessageCodec::Write(const BMessage& message, char* out)
 			out += field.data.size();
 		} else {
 			uint32 begin = 0;
-			for (uint32 end : field.ends) {
+			for (int32 i = 0; i < field.count; i++) {
+				uint32 end = field.End(i);
 				put32(out, end - begin);
 				if (end > begin)
 					memcpy(out + 4, field.data.data() + begin, end - begin);
@@ -371,9 +376,8 @@ vn_MessageCodec::Read(BMessage* message, const char* bytes, size_t size, int32 d
 		return B_BAD_DATA;
 
 	message->what = what;
-	message->fFields.clear();
-	message->_FieldsChanged();
-	message->fFields.reserve(std::min(fieldCount, kMaxReserved));
+	message->_ClearFields();
+	message->_ReserveFields(std::min(fieldCount, kMaxReserved));
 	std::unordered_set<std::string_view> names;
 	for (uint32 f = 0; f < fieldCount; f++) {
 		if (!in.Has(kFieldHeaderSize))
@@ -403,8 +407,8 @@ vn_MessageCodec::Read(BMessage* message, const char* bytes, size_t size, int32 d
 			return B_BAD_DATA;
 		// Names are unique: a short list is searched, a long one hashed.
 		if (fieldCount <= 32) {
-			for (const BMessage::Field& other : message->fFields) {
-				if (std::string_view(other.name) == name)
+			for (const BMessage::Field* other : message->fFields) {
+				if (std::string_view(other->name) == name)
 					return B_BAD_DATA;
 			}
 		} else if (!names.insert(name).second) {
@@ -416,7 +420,7 @@ vn_MessageCodec::Read(BMessage* message, const char* bytes, size_t size, int32 d
 			|| (fixed && (type == B_MESSAGE_TYPE || type == B_STRING_TYPE || type == B_REF_TYPE)))
 			return B_BAD_DATA;
 
-		BMessage::Field& field = message->fFields.emplace_back();
+		BMessage::Field& field = *message->_NewField();
 		field.name.assign(name.data(), name.size());
 		field.type = type;
 		field.itemSize = itemSize;
@@ -443,15 +447,15 @@ vn_MessageCodec::Read(BMessage* message, const char* bytes, size_t size, int32 d
 				uint32 itemLength = in.U32();
 				if (!in.Has(itemLength))
 					return B_BAD_DATA;
-				auto nested = std::make_unique<BMessage>();
+				BMessage* nested = new BMessage();
+				field.messages.push_back(nested);
 				size_t nestedUsed;
-				status = Read(nested.get(), in.Here(), itemLength, depth + 1, &nestedUsed);
+				status = Read(nested, in.Here(), itemLength, depth + 1, &nestedUsed);
 				if (status != B_OK)
 					return status;
 				if (nestedUsed != itemLength)
 					return B_BAD_DATA;
 				in.Skip(itemLength);
-				field.messages.push_back(std::move(nested));
 			}
 			continue;
 		}
@@ -471,7 +475,8 @@ vn_MessageCodec::Read(BMessage* message, const char* bytes, size_t size, int32 d
 			dataSize += itemLength;
 		}
 		field.data.resize(dataSize);
-		field.ends.resize(count);
+		if (count > 1)
+			field.ends.resize(count);
 		size_t offset = 0;
 		for (uint32 i = 0; i < count; i++) {
 			uint32 itemLength = in.U32();
@@ -479,7 +484,8 @@ vn_MessageCodec::Read(BMessage* message, const char* bytes, size_t size, int32 d
 				memcpy(field.data.data() + offset, in.Here(), itemLength);
 			in.Skip(itemLength);
 			offset += itemLength;
-			field.ends[i] = uint32(offset);
+			if (count > 1)
+				field.ends[i] = uint32(offset);
 		}
 	}
 	if (in.Remaining() != 0)
@@ -564,8 +570,7 @@ BMessage::Unflatten(const char* buffer, ssize_t size)
 	if (status != B_OK)
 		return status;
 	what = read.what;
-	fFields = std::move(read.fFields);
-	_FieldsChanged();
+	_TakeFields(read);
 	return B_OK;
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include <AppDefs.h>
 #include <DataIO.h>
@@ -390,4 +391,77 @@ TEST(MessageTest, FieldIndexFollowsAddsRemovalsAndCopies)
 	EXPECT_FALSE(read.HasInt32("n50"));
 	ASSERT_EQ(read.AddInt32("n50", 5), B_OK);
 	EXPECT_EQ(read.FindInt32("n50"), 5);
+}
+
+// Values grow from a few bytes kept in the field to many, fields go from one
+// value to several and back, removed fields make room for new ones: every
+// step must keep the values, the order, the flattened form and the pointers
+// FindString gave for fields that did not change.
+TEST(Message, FieldsKeepTheirValuesAndPointersWhileOthersChange)
+{
+	BMessage message('KEEP');
+	message.AddString("short", "tiny");
+	const char* shortText = message.FindString("short");
+	std::string longValue(300, 'x');
+	message.AddString("long", longValue.c_str());
+	const char* longText = message.FindString("long");
+	// Enough other fields to need more than one block of records.
+	for (int i = 0; i < 40; i++)
+		message.AddInt32(("n" + std::to_string(i)).c_str(), i);
+	for (int i = 0; i < 40; i += 2)
+		message.RemoveName(("n" + std::to_string(i)).c_str());
+	message.AddString("after", "reused record");
+	EXPECT_EQ(message.FindString("short"), shortText);
+	EXPECT_EQ(message.FindString("long"), longText);
+	EXPECT_STREQ(shortText, "tiny");
+	EXPECT_EQ(std::string(longText), longValue);
+
+	// One value, then several, then one again.
+	message.AddString("short", "second value, longer than the first");
+	message.AddString("short", "");
+	EXPECT_EQ(message.RemoveData("short", 0), B_OK);
+	EXPECT_EQ(message.RemoveData("short", 1), B_OK);
+	EXPECT_STREQ(message.FindString("short"), "second value, longer than the first");
+	EXPECT_EQ(message.ReplaceString("short", "t"), B_OK);
+	EXPECT_STREQ(message.FindString("short"), "t");
+	// A value replaced from its own bytes.
+	EXPECT_EQ(message.ReplaceString("long", 0, message.FindString("long") + 290), B_OK);
+	EXPECT_STREQ(message.FindString("long"), "xxxxxxxxxx");
+	const void* data;
+	ssize_t size;
+	ASSERT_EQ(message.FindData("after", B_STRING_TYPE, &data, &size), B_OK);
+	EXPECT_EQ(message.AddData("after", B_STRING_TYPE, data, size), B_OK);
+	EXPECT_STREQ(message.FindString("after", 1), "reused record");
+
+	int32 number = 0;
+	EXPECT_EQ(message.FindInt32("n1", &number), B_OK);
+	EXPECT_EQ(number, 1);
+	EXPECT_FALSE(message.HasInt32("n2"));
+
+	// Nested messages: one, several, back to one, copied and flattened.
+	BMessage inner('IN_1');
+	inner.AddString("name", "first");
+	message.AddMessage("inner", &inner);
+	const BMessage* first = message.vn_MessageAt("inner");
+	inner.what = 'IN_2';
+	message.vn_AddMessage("inner", std::move(inner));
+	EXPECT_TRUE(inner.IsEmpty());
+	EXPECT_EQ(message.vn_MessageAt("inner"), first);
+	EXPECT_EQ(message.RemoveData("inner", 0), B_OK);
+	ASSERT_NE(message.vn_MessageAt("inner"), nullptr);
+	EXPECT_EQ(message.vn_MessageAt("inner")->what, uint32('IN_2'));
+
+	std::string bytes;
+	ASSERT_EQ(message.Flatten(&bytes), B_OK);
+	BMessage read;
+	ASSERT_EQ(read.Unflatten(bytes.data(), ssize_t(bytes.size())), B_OK);
+	BMessage copy(read);
+	std::string again;
+	ASSERT_EQ(copy.Flatten(&again), B_OK);
+	EXPECT_EQ(again, bytes);
+	EXPECT_EQ(copy.ToString(), message.ToString());
+	int32 count = 0;
+	type_code type;
+	EXPECT_EQ(copy.GetInfo("after", &type, &count), B_OK);
+	EXPECT_EQ(count, 2);
 }
