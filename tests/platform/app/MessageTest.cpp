@@ -357,6 +357,8 @@ TEST(Message, NestedMessagesAsRawData)
 	ASSERT_EQ(read.Unflatten(static_cast<const char*>(data), size), B_OK);
 	EXPECT_EQ(read.FindInt32("v"), 9);
 	ASSERT_EQ(outer.AddData("m", B_MESSAGE_TYPE, data, size), B_OK);
+	// The field changed: its data is asked for again.
+	ASSERT_EQ(outer.FindData("m", B_MESSAGE_TYPE, &data, &size), B_OK);
 	EXPECT_EQ(outer.AddData("m", B_MESSAGE_TYPE, data, size - 1), B_BAD_DATA);
 	int32 count = 0;
 	type_code type;
