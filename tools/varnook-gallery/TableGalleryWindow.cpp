@@ -24,6 +24,16 @@ namespace {
 const float kWidth = 640;
 const float kHeight = 420;
 
+// Numbers stand at the right edge of their cell.
+void
+DrawAtRightEdge(BView* view, const BRect& rect, TableCell* cell)
+{
+	if (cell == NULL)
+		return;
+	float width = view->StringWidth(cell->ShownText());
+	view->DrawString(cell->ShownText(), BPoint(rect.right - 6 - width, rect.bottom - 2));
+}
+
 // A table's own kinds of column: they compare and draw their values.
 class CountColumn : public TableNumberColumn {
 public:
@@ -43,12 +53,7 @@ public:
 	void
 	DrawCell(BView* view, const BRect& rect, TableListItem* row) override
 	{
-		// Numbers stand at the right edge.
-		TableCell* cell = row->CellAt(Index());
-		if (cell == NULL)
-			return;
-		float width = view->StringWidth(cell->ShownText());
-		view->DrawString(cell->ShownText(), BPoint(rect.right - 6 - width, rect.bottom - 2));
+		DrawAtRightEdge(view, rect, row->CellAt(Index()));
 	}
 };
 
@@ -70,11 +75,7 @@ public:
 	void
 	DrawCell(BView* view, const BRect& rect, TableListItem* row) override
 	{
-		TableCell* cell = row->CellAt(Index());
-		if (cell == NULL)
-			return;
-		float width = view->StringWidth(cell->ShownText());
-		view->DrawString(cell->ShownText(), BPoint(rect.right - 6 - width, rect.bottom - 2));
+		DrawAtRightEdge(view, rect, row->CellAt(Index()));
 	}
 };
 
